@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/CaptionManagerBase.h"
+#include "model_library/contract/CaptionManagerBase.h"
 
 void SetCaptionCell(CCaptionManagerBase** cell);
 // The manager the cell holds now, or null when there is no cell or no manager.

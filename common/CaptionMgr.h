@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/CaptionManagerBase.h"
+#include "model_library/contract/CaptionManagerBase.h"
 #include "common/Profile.h"
 
 class CCaptionMgr : public CCaptionManagerBase {

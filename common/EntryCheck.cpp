@@ -1,9 +1,9 @@
 #include "common/EntryCheck.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "common/ValueFormat.h"
-#include <cmath>
 
 namespace {
 bool IsDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
@@ -82,6 +82,21 @@ int CheckEditLimit(const stField_t& field, const wchar_t* text, std::wstring& me
   std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"At most %d characters", field.nWidth);
   message = buffer;
   return 0;
+}
+
+int CheckEnteredValue(stTable_t& table, int field, int row, const std::wstring& text, std::wstring& message) {
+  message.clear();
+  if (field < 0 || field >= table.nFieldCount || field >= MAX_TABLE_FIELDS || row < 0 || row >= table.nRecordCount)
+    return 0;
+  return CheckEntry(table, field, row, text.c_str(), message) && CheckEditLimit(table.aFields[field], text.c_str(), message);
+}
+
+int EnterValue(stTable_t& table, int field, int row, const std::wstring& text, std::wstring& message) {
+  if (!CheckEnteredValue(table, field, row, text, message)) return 0;
+  if (!table.pRows || table.nRecordSize <= 0) return 0;
+  if (!ParseValue(table.aFields[field], FieldValue(table, row, field), text.c_str())) return 0;
+  if (table.pOwner) ++table.pOwner->m_nChanges;
+  return 1;
 }
 
 int CellState(const stTable_t& table, int row, int field) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 // Reads a plain decimal number: optional blanks, an optional sign, digits, an
 // optional point with digits. Exponents, hexadecimal and "inf"/"nan" are not
@@ -30,6 +30,16 @@ int CheckEntry(stTable_t& table, int field, int row, const wchar_t* text, std::w
 // The grid's edit box takes at most `width` characters; callers without an
 // edit box (scripts) get the same limit as a refusal instead of a silent cut.
 int CheckEditLimit(const stField_t& field, const wchar_t* text, std::wstring& message);
+
+// The checks of an entered value in the one order that the grid, the record
+// card and ecrtool share: the range or owner check, then the width. 1 to
+// accept; 0 with the message (empty when (field, row) names no value).
+int CheckEnteredValue(stTable_t& table, int field, int row, const std::wstring& text, std::wstring& message);
+// The one path of an entered value into a row: CheckEnteredValue, then the
+// text stored with ParseValue and one unsaved change counted for the table's
+// owner. 1 when stored; 0 with the message, and the row unchanged, when
+// refused or when the table has no rows to store into.
+int EnterValue(stTable_t& table, int field, int row, const std::wstring& text, std::wstring& message);
 
 // The grid's state of a cell: 0 editable, 1 read-only, 2 editable field
 // greyed and read-only because its value lies outside [min, max] (flag

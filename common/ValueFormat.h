@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 // 1 when `text` holds the value's text; 0 for a null value or a storage type
 // that is not a valid one (the text is then "?").

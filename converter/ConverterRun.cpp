@@ -1,7 +1,6 @@
 #include "converter/ConverterRun.h"
 
-#include "common/CaptionMgr.h"
-#include "common/ModelLibraryBinding.h"
+#include "common/LibrarySession.h"
 #include "common/Profile.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
@@ -57,28 +56,18 @@ std::wstring ModelName(const std::wstring& libraryPath) {
 
 int Convert(const std::wstring& inputFolder, const std::wstring& outputFolder, const Settings& settings,
             std::string& error) {
-  // Only the character table is used: it turns the register's texts into
-  // readable text. Without one the code page does.
-  CCaptionMgr captions;
-  captions.LoadCharTable(settings.strCaptionFolder.c_str(), ModelName(settings.strLibrary).c_str());
-
   if (settings.strLibrary.empty()) {
     error = "no model library is set (section [PATH], key DLL)";
     return EXIT_NOTHING_CONVERTED;
   }
-  platform::CDynamicLibrary library;
-  std::wstring libraryPath = platform::ResolvePath(LinuxLibraryPath(settings.strLibrary));
-  if (!library.Open(libraryPath)) {
-    error = "cannot load the model library " + Narrow(libraryPath) + ": " + library.LastError();
+  CLibrarySession library;
+  if (!library.Open(platform::ResolvePath(LinuxLibraryPath(settings.strLibrary)), kReportExportsRequired, error))
     return EXIT_NOTHING_CONVERTED;
-  }
-  ModelLibraryExports exports;
-  exports.Bind(library);
-  if (!exports.pfnGetEcrDataFromWndNo || !exports.pfnSetGClassAddr) {
-    error = Narrow(libraryPath) + " is not a model library";
-    return EXIT_NOTHING_CONVERTED;
-  }
-  CEcrData* reports = exports.pfnGetEcrDataFromWndNo(REPORT_STORE_WINDOW);
+  // Only the character table is used: it turns the register's texts into
+  // readable text. Without one the code page does.
+  library.LoadCharTable(settings.strCaptionFolder, ModelName(settings.strLibrary));
+
+  CEcrData* reports = library.DataFromWndNo(REPORT_STORE_WINDOW);
   if (!reports || reports->m_nKind != REPORT_STORE_KIND) {
     error = "the model library has no report store";
     return EXIT_NOTHING_CONVERTED;
@@ -88,11 +77,7 @@ int Convert(const std::wstring& inputFolder, const std::wstring& outputFolder, c
     return EXIT_NOTHING_CONVERTED;
   }
   reports->Load(nullptr);
-  CCaptionManagerBase* cell = &captions;
-  exports.pfnSetGClassAddr(nullptr, &cell);
-  int converted = reports->Save(outputFolder.c_str());
-  exports.pfnSetGClassAddr(nullptr, nullptr);  // the cell goes out of scope before the library
-  if (converted != 1) {
+  if (reports->Save(outputFolder.c_str()) != 1) {
     error = "no report could be converted into " + Narrow(outputFolder);
     return EXIT_NOTHING_CONVERTED;
   }

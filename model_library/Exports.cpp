@@ -1,7 +1,7 @@
 // The library's exported functions. Everything else in the library is hidden.
 #include "common/CaptionCell.h"
 #include "model_library/VarkelApp.h"
-#include "model_library/VarkelExports.h"
+#include "model_library/contract/VarkelExports.h"
 
 #define VARKEL_EXPORT __attribute__((visibility("default")))
 

@@ -7,6 +7,11 @@ CVarkelApp theApp;
 
 CVarkelApp& TheVarkelApp() { return theApp; }
 
+CVarkelApp::CVarkelApp() {
+  m_plu.SetSiblings(this);
+  m_sMode.SetSiblings(this);
+}
+
 CEcrData* CVarkelApp::DataFromIndex(int index) {
   CEcrData* const objects[DATA_OBJECT_COUNT] = {&m_dept,    &m_plu,     &m_clerk,  &m_sMode, &m_prgMode,
                                                 &m_grpHead, &m_grpFoot, &m_report, &m_csv,   &m_fixedTbl};

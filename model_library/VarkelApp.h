@@ -6,17 +6,22 @@
 #include <string>
 
 #include "model_library/data/ClerkRam.h"
+#include "model_library/data/DataSiblings.h"
 #include "model_library/data/DeptRam.h"
 #include "model_library/data/FixedTbl.h"
 #include "model_library/data/PluRam.h"
 #include "model_library/data/PrgModeRam.h"
 #include "model_library/data/SModeRam.h"
-#include "model_library/reports/EcrGraphic.h"
+#include "model_library/reports/GraphicLogos.h"
 #include "model_library/reports/ReportCsv.h"
 #include "model_library/reports/ReportEcr.h"
 
-class CVarkelApp {
+class CVarkelApp : private CDataSiblings {
  public:
+  CVarkelApp();
+  CVarkelApp(const CVarkelApp&) = delete;
+  CVarkelApp& operator=(const CVarkelApp&) = delete;
+
   static constexpr int DATA_OBJECT_COUNT = 10;
 
   std::wstring m_strDataFolder;
@@ -35,6 +40,10 @@ class CVarkelApp {
   CEcrData* DataFromWndNo(int wndNo);
   int IndexFromData(const CEcrData* data) const;
   int SetEcrFolder(const wchar_t* folder);
+
+ private:
+  int DepartmentLimit() override { return m_dept.DepartmentLimit(); }
+  CEcrData& ProgramMode() override { return m_prgMode; }
 };
 
 CVarkelApp& TheVarkelApp();

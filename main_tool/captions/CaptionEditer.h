@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <cstdint>
 
-#include "common/CaptionManagerBase.h"
+#include "model_library/contract/CaptionManagerBase.h"
 
 class QCheckBox;
 class QLabel;

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-#include "common/CaptionManagerBase.h"
+#include "model_library/contract/CaptionManagerBase.h"
 
 // LOGFONT family bits (high nibble of the pitch-and-family byte).
 constexpr uint8_t FF_ROMAN = 0x10;

@@ -277,12 +277,13 @@ bool CCardDlg::Commit(int k) {
   // Choosing or typing what is stored changes nothing, and its bytes stay.
   if (FormatStoredValue(*m_pTable, field, record, stored) && stored == text) return true;
   std::wstring message;
-  if (!CheckTypedValue(*m_pTable, field, record, text, message)) {
-    EcrMessageBox(this, QString::fromStdWString(message), MsgButtons::Ok, MsgIcon::NoIcon);
-    return false;
+  if (EnterValue(*m_pTable, field, record, text, message)) {
+    m_bChanged = 1;
+    return true;
   }
-  if (StoreTypedValue(*m_pTable, field, record, text)) m_bChanged = 1;
-  return true;
+  if (message.empty()) return true;  // nowhere to store it: nothing to refuse
+  EcrMessageBox(this, QString::fromStdWString(message), MsgButtons::Ok, MsgIcon::NoIcon);
+  return false;
 }
 
 void CCardDlg::CommitEntry(int k) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "main_tool/editing/EcrDialog.h"
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 class QComboBox;
 class QGroupBox;

@@ -60,9 +60,7 @@ QList<QStringList> SplitClipboardText(const QString& text) {
 CEcrGrid::CEcrGrid(QWidget* parent) : QTableView(parent), m_pModel(new CEcrGridModel(this)) {
   setModel(m_pModel);
   setItemDelegate(new CCellDelegate(this));
-  m_pModel->SetValidator([this](int field, int record, const std::wstring& text) {
-    return ValidateEntry(field, record, text);
-  });
+  connect(m_pModel, &CEcrGridModel::entryRefused, this, &CEcrGrid::ShowRefusal);
   // Cells are picked one range at a time; a column header selects its
   // column, a row header nothing. Nothing is dragged, sorted or resized.
   setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -126,15 +124,9 @@ int CEcrGrid::GetCellText(int field, int record, std::wstring& text) const {
   return table && FormatStoredValue(*table, field, record, text) ? 1 : 0;
 }
 
-int CEcrGrid::ValidateEntry(int field, int record, const std::wstring& text) {
-  stTable_t* table = Table();
-  if (!table) return 0;
-  std::wstring message;
-  if (CheckTypedValue(*table, field, record, text, message)) return 1;
-  const QString shown = QString::fromStdWString(message);
-  if (m_bInCommand) m_lstRefusals << shown;
-  else EcrMessageBox(this, shown, MsgButtons::Ok, MsgIcon::NoIcon);
-  return 0;
+void CEcrGrid::ShowRefusal(const QString& message) {
+  if (m_bInCommand) m_lstRefusals << message;
+  else EcrMessageBox(this, message, MsgButtons::Ok, MsgIcon::NoIcon);
 }
 
 void CEcrGrid::keyPressEvent(QKeyEvent* event) {

@@ -1,9 +1,10 @@
 // The grid of the table editor: a table view bound to one table descriptor of
 // the model library through CEcrGridModel. It sizes and hides the columns by
-// the display level, checks every entry (typed, deleted, cut or pasted) with
-// ValidateEntry before the model stores it, keeps Enter and Esc to itself,
-// opens the editor with F5, and asks its parent for the record card (right
-// click on a row header) or the caption editor (right click on a column header).
+// the display level, shows the refusals of every entry (typed, deleted, cut
+// or pasted; the model enters values through common/EntryCheck.h), keeps
+// Enter and Esc to itself, opens the editor with F5, and asks its parent for
+// the record card (right click on a row header) or the caption editor (right
+// click on a column header).
 #pragma once
 
 #include <QEvent>
@@ -11,7 +12,7 @@
 #include <QTableView>
 #include <string>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 class CEcrGridModel;
 
@@ -37,8 +38,6 @@ class CEcrGrid : public QTableView {
   int GetCellState(int field, int record) const;
   // The stored value formatted; 0 (text untouched) when there is none.
   int GetCellText(int field, int record, std::wstring& text) const;
-  // Checks an entry; on refusal shows the message and gives 0.
-  virtual int ValidateEntry(int field, int record, const std::wstring& text);
 
   stTable_t* Table() const;
   CEcrGridModel* Model() const { return m_pModel; }
@@ -51,6 +50,8 @@ class CEcrGrid : public QTableView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A refused entry: shown at once, or kept for the end of a command.
+  void ShowRefusal(const QString& message);
   void SizeColumns(int level);
   void StartEditWithMiddleDot();
   void PostToParent(QEvent::Type type, intptr_t number);

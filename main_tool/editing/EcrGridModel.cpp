@@ -127,9 +127,10 @@ bool CEcrGridModel::setData(const QModelIndex& index, const QVariant& value, int
   // An edit that changed nothing leaves the stored bytes as they are.
   if (text == CellText(record, field).toStdWString()) return true;
   std::wstring message;
-  const int accepted =
-      m_validator ? m_validator(field, record, text) : CheckTypedValue(*m_pTable, field, record, text, message);
-  if (!accepted || !StoreTypedValue(*m_pTable, field, record, text)) return false;
+  if (!EnterValue(*m_pTable, field, record, text, message)) {
+    if (!message.empty()) emit entryRefused(QString::fromStdWString(message));
+    return false;
+  }
   emit dataChanged(index, index);
   return true;
 }

@@ -8,26 +8,20 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QStringList>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 class CEcrGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  // Decides on an entry before it is stored: nonzero accepts. The default
-  // accepts what CheckTypedValue accepts.
-  using Validator = std::function<int(int field, int record, const std::wstring& text)>;
-
   explicit CEcrGridModel(QObject* parent = nullptr);
 
   // Binds the table (null: no rows, no columns), reads the header captions
   // and computes every cell's state.
   void Bind(stTable_t* table);
   stTable_t* Table() const { return m_pTable; }
-  void SetValidator(Validator validator) { m_validator = std::move(validator); }
 
   // The cell's state as computed at Bind (common/EntryCheck.h: 0 to 3).
   int State(int record, int field) const;
@@ -41,8 +35,12 @@ class CEcrGridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // An edit or a paste: refused for cells that are not editable, left alone
-  // when the text is what the cell shows, else validated and stored.
+  // when the text is what the cell shows, else entered through EnterValue;
+  // a refusal is announced with entryRefused.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+ signals:
+  void entryRefused(const QString& message);
 
  private:
   QString CellText(int record, int field) const;
@@ -53,5 +51,4 @@ class CEcrGridModel : public QAbstractTableModel {
   std::vector<uint8_t> m_abStates;  // record-major
   QStringList m_lstHeaders;
   QFont m_cellFont;
-  Validator m_validator;
 };

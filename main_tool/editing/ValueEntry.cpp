@@ -1,7 +1,6 @@
 #include "main_tool/editing/ValueEntry.h"
 
 #include "common/CaptionCell.h"
-#include "common/EntryCheck.h"
 #include "common/ValueFormat.h"
 #include "main_tool/editing/CaptionFont.h"
 #include "main_tool/shell/ToolConfig.h"
@@ -16,20 +15,6 @@ bool IsValueOf(const stTable_t& table, int field, int record) {
 bool FormatStoredValue(const stTable_t& table, int field, int record, std::wstring& text) {
   if (!HasRows(table) || !IsValueOf(table, field, record)) return false;
   FormatValue(FieldValue(table, record, field), text, table.aFields[field]);
-  return true;
-}
-
-int CheckTypedValue(stTable_t& table, int field, int record, const std::wstring& text, std::wstring& message) {
-  // In ecrtool's order, so that both give the same message.
-  if (!IsValueOf(table, field, record)) return 0;
-  return CheckEntry(table, field, record, text.c_str(), message) &&
-         CheckEditLimit(table.aFields[field], text.c_str(), message);
-}
-
-bool StoreTypedValue(stTable_t& table, int field, int record, const std::wstring& text) {
-  if (!HasRows(table) || !IsValueOf(table, field, record)) return false;
-  ParseValue(table.aFields[field], FieldValue(table, record, field), text.c_str());
-  if (table.pOwner) ++table.pOwner->m_nChanges;
   return true;
 }
 

@@ -14,7 +14,7 @@
 #include "main_tool/editing/FlexListDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/MessageBox.h"
-#include "model_library/reports/EcrReport.h"
+#include "model_library/contract/EcrReport.h"
 
 namespace {
 

@@ -134,7 +134,8 @@ void CEcrTilloraApp::AskExit() {
 
 void CEcrTilloraApp::ChangeModel(const std::wstring& libraryPath) {
   if (m_bLibraryWindow) ShowWindow(kModelSelectionWindow);
-  if (!m_library.Load(libraryPath, m_pConfig.get(), &m_pCaptionCell)) return;
+  if (!m_library.Load(libraryPath, kNoExportRequired)) return;
+  m_library.SetGClassAddr(m_pConfig.get(), &m_pCaptionCell);
   const std::wstring baseName = CModelLibrary::ModelBaseName(libraryPath);
   m_captionMgr.OpenCaptionFile(m_pConfig->m_strCapPath.c_str(), baseName.c_str(), m_pConfig->m_strLanguage.c_str());
   m_captionMgr.LoadCharTable(m_pConfig->m_strCapPath.c_str(), baseName.c_str());

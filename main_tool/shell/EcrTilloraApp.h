@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "common/CaptionMgr.h"
-#include "main_tool/shell/ModelLibrary.h"
+#include "common/ModelLibrary.h"
 #include "main_tool/shell/ScreenRegistry.h"
 #include "main_tool/shell/ToolConfig.h"
 

@@ -158,7 +158,7 @@ TEST_F(Grid, ColumnsAreAsWideAsTheirFieldOrHeaderAndFollowTheLevel) {
   EXPECT_EQ(empty.RefreshHeaders(), 0);
 }
 
-TEST_F(Grid, ValidateEntryAppliesTheRangeOrTheOwnersCheck) {
+TEST_F(Grid, EntriesPassTheRangeOrTheOwnersCheck) {
   struct Case {
     int field;
     const wchar_t* text;
@@ -174,7 +174,9 @@ TEST_F(Grid, ValidateEntryAppliesTheRangeOrTheOwnersCheck) {
   };
   for (const Case& c : cases) {
     boxes.texts.clear();
-    EXPECT_EQ(grid->ValidateEntry(c.field, 0, c.text) != 0, c.accepted) << QString::fromWCharArray(c.text).toStdString();
+    const QModelIndex cell = grid->model()->index(0, c.field);
+    EXPECT_EQ(grid->model()->setData(cell, QString::fromWCharArray(c.text)), c.accepted)
+        << QString::fromWCharArray(c.text).toStdString();
     EXPECT_EQ(boxes.texts, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
   }
 }

@@ -11,7 +11,7 @@
 
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/tests/QtTestSupport.h"
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 #include "model_library/data/TableDef.h"
 
 class CFlexListDlg;

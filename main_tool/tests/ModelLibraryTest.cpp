@@ -2,7 +2,7 @@
 // library that lacks exports, loading the same path again, base names.
 #include <gtest/gtest.h>
 
-#include "main_tool/shell/ModelLibrary.h"
+#include "common/ModelLibrary.h"
 #include "main_tool/tests/PartialModelLibrary.h"
 #include "main_tool/tests/QtTestSupport.h"
 #include "platform/DynamicLibrary.h"
@@ -30,35 +30,48 @@ TEST(ModelLibrary, EveryEntryPointIsCallableWithoutALibrary) {
 TEST(ModelLibrary, MissingExportsGetTheirDefaults) {
   EnsureQApplication();
   CModelLibrary library;
-  CCaptionManagerBase* cell = nullptr;
-  ASSERT_TRUE(library.Load(PartialLibraryPath(), nullptr, &cell));
+  ASSERT_TRUE(library.Load(PartialLibraryPath(), kNoExportRequired));
   EXPECT_EQ(library.LoadedPath(), PartialLibraryPath());
   ExpectDefaults(library);  // SetGClassAddr, GetEcrDataFrom*, GetEcrIndexFromData are missing
   EXPECT_EQ(library.GetEcrDataCount(), kTestLibraryDataCount);
   EXPECT_EQ(library.SetEcrFolder(L"somewhere"), 1);
 }
 
+TEST(ModelLibrary, ALibraryWithoutARequiredExportIsNotLoaded) {
+  EnsureQApplication();
+  CModelLibrary library;
+  std::string error;
+  EXPECT_FALSE(library.Load(PartialLibraryPath(), kAllExportsRequired, &error));
+  EXPECT_NE(error.find("is not a model library"), std::string::npos) << error;
+  EXPECT_FALSE(library.IsLoaded());
+  ExpectDefaults(library);
+  EXPECT_EQ(library.GetEcrDataCount(), 0);
+  EXPECT_FALSE(library.Load(PartialLibraryPath(), kReportExportsRequired));  // it lacks both
+  EXPECT_TRUE(library.Load(PartialLibraryPath(), EXPORT_SET_ECR_FOLDER | EXPORT_GET_ECR_DATA_COUNT));
+  EXPECT_EQ(library.GetEcrDataCount(), kTestLibraryDataCount);
+}
+
 TEST(ModelLibrary, TheLoadedPathIsNotLoadedAgainButOtherCaseIs) {
   EnsureQApplication();
   WorkingFolder work;
   CModelLibrary library;
-  ASSERT_TRUE(library.Load(L"./Arvodll.so", nullptr, nullptr));
-  EXPECT_FALSE(library.Load(L"./Arvodll.so", nullptr, nullptr));
+  ASSERT_TRUE(library.Load(L"./Arvodll.so", kNoExportRequired));
+  EXPECT_FALSE(library.Load(L"./Arvodll.so", kNoExportRequired));
   EXPECT_TRUE(library.IsLoaded());
   EXPECT_EQ(library.GetEcrDataCount(), 10);
   std::filesystem::copy_file(work.Path("Arvodll.so"), work.Path("ARVODLL.so"));
-  EXPECT_TRUE(library.Load(L"./ARVODLL.so", nullptr, nullptr));
+  EXPECT_TRUE(library.Load(L"./ARVODLL.so", kNoExportRequired));
   EXPECT_EQ(library.LoadedPath(), L"./ARVODLL.so");
 }
 
 TEST(ModelLibrary, AFailedLoadLeavesNoLibrary) {
   WorkingFolder work;
   CModelLibrary library;
-  ASSERT_TRUE(library.Load(L"./Arvodll.so", nullptr, nullptr));
-  EXPECT_FALSE(library.Load(L"./Missing.so", nullptr, nullptr));
+  ASSERT_TRUE(library.Load(L"./Arvodll.so", kNoExportRequired));
+  EXPECT_FALSE(library.Load(L"./Missing.so", kNoExportRequired));
   EXPECT_FALSE(library.IsLoaded());
   EXPECT_EQ(library.GetEcrDataCount(), 0);
-  EXPECT_FALSE(library.Load(L"", nullptr, nullptr));
+  EXPECT_FALSE(library.Load(L"", kNoExportRequired));
 }
 
 TEST(ModelLibrary, BaseNames) {

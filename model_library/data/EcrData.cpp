@@ -1,4 +1,4 @@
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 #include "common/ValueFormat.h"
 #include "platform/FileSystem.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 class CFixedTbl : public CEcrData {
  public:

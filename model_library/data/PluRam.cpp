@@ -8,7 +8,7 @@
 
 #include "common/EntryCheck.h"
 #include "common/ValueFormat.h"
-#include "model_library/VarkelApp.h"
+#include "model_library/data/DeptRam.h"
 #include "model_library/data/OptionLists.h"
 
 namespace {
@@ -127,8 +127,11 @@ int64_t CodeOf(const uint8_t* row) {
   return static_cast<int64_t>(code);
 }
 
-bool ScaleWeightTypeIsOne() {
-  CEcrData& prgMode = TheVarkelApp().m_prgMode;
+}  // namespace
+
+bool CPluRam::ScaleWeightTypeIsOne() const {
+  if (!m_pSiblings) return false;
+  CEcrData& prgMode = m_pSiblings->ProgramMode();
   if (!prgMode.m_bExists) return false;
   stTable_t* options = prgMode.GetTable(PRG_MODE_GENERAL_OPTIONS);
   if (!options || !options->pRows || options->nRecordCount < 1) return false;
@@ -138,6 +141,8 @@ bool ScaleWeightTypeIsOne() {
   FormatValue(FieldValue(*options, 0, field), text, options->aFields[field]);
   return text == L"1";
 }
+
+namespace {
 
 // A whole number of the entry syntax within [0, limit].
 bool IsCountWithin(const wchar_t* text, double limit) {
@@ -237,7 +242,7 @@ int CPluRam::CheckValue(CheckReq* request) {
       if (const wchar_t* message = StockCounterRefusal(text)) refusal = message;
       break;
     case ID_LINK_DEPT: {
-      double limit = TheVarkelApp().m_dept.DepartmentLimit();
+      double limit = m_pSiblings ? m_pSiblings->DepartmentLimit() : CDeptRam::CAPACITY;
       if (!IsCountWithin(text, limit)) refusal = RangeMessage(0, limit);
       break;
     }

@@ -1,6 +1,7 @@
 // PLUs and PLU groups: the register file "PLU.ECR".
 #pragma once
 
+#include "model_library/data/DataSiblings.h"
 #include "model_library/data/RecordListRam.h"
 
 class CPluRam : public CRecordListRam {
@@ -15,6 +16,9 @@ class CPluRam : public CRecordListRam {
   // Sorts all PLU rows by code, empty rows last; 0 when two rows share a code.
   int Sort(int table) override;
   int CheckValue(CheckReq* request) override;
+  // The objects the checks consult; without them every department number up
+  // to the department capacity is accepted and program mode counts as absent.
+  void SetSiblings(CDataSiblings* siblings) { m_pSiblings = siblings; }
 
  protected:
   void ClearRecordRow(int row) override;
@@ -23,4 +27,7 @@ class CPluRam : public CRecordListRam {
  private:
   // Sorts the rows (and the record bytes they came from); true without duplicates.
   bool SortRows();
+  bool ScaleWeightTypeIsOne() const;
+
+  CDataSiblings* m_pSiblings = nullptr;
 };

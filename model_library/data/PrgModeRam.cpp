@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "common/CaptionCell.h"
+#include "common/EntryCheck.h"
 #include "model_library/data/OptionLists.h"
 #include "model_library/data/TableDef.h"
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 struct FieldPlace {
   int nOffset;    // byte offset in the record

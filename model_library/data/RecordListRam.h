@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 #include "model_library/data/RecordLayout.h"
 #include "model_library/data/TableDef.h"
 

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "common/CaptionCell.h"
+#include "common/EntryCheck.h"
 #include "common/ValueFormat.h"
-#include "model_library/VarkelApp.h"
+#include "model_library/data/DeptRam.h"
 #include "model_library/data/OptionLists.h"
 #include "model_library/data/TableDef.h"
 
@@ -531,7 +532,7 @@ int CSModeRam::CheckPresetMap(CheckReq* request, const PresetKind& kind) {
 }
 
 int CSModeRam::CheckDepartmentNumber(CheckReq* request) {
-  const int limit = TheVarkelApp().m_dept.DepartmentLimit();
+  const int limit = m_pSiblings ? m_pSiblings->DepartmentLimit() : CDeptRam::CAPACITY;
   if (request->dValue >= 0 && request->dValue <= limit) return 1;
   return Refuse(request, RangeMessage(0, limit));
 }

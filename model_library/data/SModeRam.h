@@ -6,6 +6,7 @@
 // encoding and the rows on load and save.
 #pragma once
 
+#include "model_library/data/DataSiblings.h"
 #include "model_library/data/SettingsRam.h"
 
 class CSModeRam : public CSettingsRam {
@@ -58,6 +59,9 @@ class CSModeRam : public CSettingsRam {
 
   // Window 20 shows the settings tables, window 23 the keyboard tables.
   void SetKeyboardView(bool keyboard) { m_bKeyboardView = keyboard; }
+  // The department object the checks consult; without it every department
+  // number up to the department capacity is accepted.
+  void SetSiblings(CDataSiblings* siblings) { m_pSiblings = siblings; }
 
  private:
   void Unpack();
@@ -72,6 +76,7 @@ class CSModeRam : public CSettingsRam {
   int CheckDepartmentNumber(CheckReq* request);
   uint8_t& KeyCell(int keyNumber);
 
+  CDataSiblings* m_pSiblings = nullptr;
   bool m_bKeyboardView = false;
   uint8_t m_abImage[IMAGE_SIZE] = {};
   stTable_t m_aSettings[SETTINGS_TABLE_COUNT];

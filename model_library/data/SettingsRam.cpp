@@ -77,12 +77,6 @@ int CSettingsRam::Refuse(CheckReq* request, const std::wstring& message) {
   return 0;
 }
 
-std::wstring CSettingsRam::RangeMessage(double low, double high) {
-  wchar_t text[80];
-  std::swprintf(text, sizeof text / sizeof text[0], L"Range is %.0f - %.0f", low, high);
-  return text;
-}
-
 bool CSettingsRam::IsFieldOf(const CheckReq* request, const stTable_t& table, int field) {
   return request->pTable == &table && request->nField == field && request->nRow >= 0 &&
          request->nRow < table.nRecordCount;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 // Where consecutive fields of a row live in a record of the image.
 // With nFirstBit >= 0 every field is one bit: field nFirstField + k is bit
@@ -56,8 +56,6 @@ class CSettingsRam : public CEcrData {
 
   // Refuses an entered value: the message goes to the request, the result is 0.
   static int Refuse(CheckReq* request, const std::wstring& message);
-  // "Range is <low> - <high>" with the bounds as whole numbers.
-  static std::wstring RangeMessage(double low, double high);
   // Whether the request is for field `field` of `table` and names a row of it.
   static bool IsFieldOf(const CheckReq* request, const stTable_t& table, int field);
 };

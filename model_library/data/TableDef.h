@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 // The source of a field's choices: window number of the object whose table
 // supplies them, the table and the field in it; all 0 for a field without a list.

@@ -5,7 +5,7 @@
 
 #include "common/CaptionCell.h"
 #include "common/ValueFormat.h"
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 

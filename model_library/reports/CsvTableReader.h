@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 // Appends one row per line of the file to `rows` (table.nRecordSize bytes
 // each, laid out by the field offsets) and returns the number of rows. Files

@@ -1,10 +1,10 @@
-#include "model_library/reports/EcrCsv.h"
+#include "model_library/contract/EcrCsv.h"
 
 #include <algorithm>
 #include <cwchar>
 
 #include "common/CaptionCell.h"
-#include "common/CaptionManagerBase.h"
+#include "model_library/contract/CaptionManagerBase.h"
 #include "model_library/data/TableDef.h"
 #include "model_library/reports/CsvTableReader.h"
 #include "platform/FileSystem.h"

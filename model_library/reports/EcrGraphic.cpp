@@ -1,4 +1,4 @@
-#include "model_library/reports/EcrGraphic.h"
+#include "model_library/reports/GraphicLogos.h"
 
 #include <algorithm>
 #include <cstring>

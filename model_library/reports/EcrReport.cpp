@@ -1,4 +1,4 @@
-#include "model_library/reports/EcrReport.h"
+#include "model_library/contract/EcrReport.h"
 
 #include "platform/FileSystem.h"
 

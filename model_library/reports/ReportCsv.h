@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "model_library/reports/EcrCsv.h"
+#include "model_library/contract/EcrCsv.h"
 #include "model_library/reports/ReportEcr.h"
 
 class CReportCsv : public CEcrCsv {

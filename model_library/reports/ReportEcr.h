@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model_library/reports/EcrReport.h"
+#include "model_library/contract/EcrReport.h"
 
 constexpr int REPORT_KIND_COUNT = 20;
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 // Room for any number this writes: a sign and twenty digits, or a quantity.
 constexpr size_t REPORT_NUMBER_CHARS = 32;

@@ -2,10 +2,16 @@
 // through its eight exports and the virtual interface of its objects.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <typeinfo>
+
 #include "common/CaptionCell.h"
 #include "common/CaptionMgr.h"
-#include "common/ModelLibraryBinding.h"
+#include "common/ModelLibrary.h"
 #include "common/ValueFormat.h"
+#include "model_library/contract/EcrCsv.h"
+#include "model_library/contract/EcrGraphic.h"
+#include "model_library/contract/EcrReport.h"
 #include "testing/TempFolder.h"
 
 namespace {
@@ -13,17 +19,17 @@ namespace {
 class ExportsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    library = new platform::CDynamicLibrary();
-    ASSERT_TRUE(library->Open(L"" ECR_BIN_DIR "/Arvodll.so")) << library->LastError();
-    exports.Bind(*library);
+    library = new CModelLibrary();
+    std::string error;
+    ASSERT_TRUE(library->Load(L"" ECR_BIN_DIR "/Arvodll.so", kAllExportsRequired, &error)) << error;
   }
   static void TearDownTestSuite() {
     delete library;
     library = nullptr;
   }
   void SetUp() override {
-    ASSERT_TRUE(exports.Complete());
-    exports.pfnSetGClassAddr(nullptr, nullptr);
+    ASSERT_TRUE(library->IsLoaded());
+    library->SetGClassAddr(nullptr, nullptr);
   }
 
   static std::wstring Cell(CEcrData* data, int table, int row, int field) {
@@ -33,14 +39,12 @@ class ExportsTest : public ::testing::Test {
     return text;
   }
 
-  static platform::CDynamicLibrary* library;
-  static ModelLibraryExports exports;
+  static CModelLibrary* library;
 };
-platform::CDynamicLibrary* ExportsTest::library;
-ModelLibraryExports ExportsTest::exports;
+CModelLibrary* ExportsTest::library;
 
 TEST_F(ExportsTest, HandsOutTenObjectsInIndexOrder) {
-  ASSERT_EQ(10, exports.pfnGetEcrDataCount());
+  ASSERT_EQ(10, library->GetEcrDataCount());
   const struct {
     const wchar_t* name;
     int kind;
@@ -52,17 +56,17 @@ TEST_F(ExportsTest, HandsOutTenObjectsInIndexOrder) {
       {L"REPORT", 3, -1, 7},       {L"CSV", 4, -1, 8},          {L"FixedTbl", 2, -1, -1},
   };
   for (int i = 0; i < 10; ++i) {
-    CEcrData* data = exports.pfnGetEcrDataFromIndex(i);
+    CEcrData* data = library->GetEcrDataFromIndex(i);
     ASSERT_NE(nullptr, data);
     EXPECT_EQ(expected[i].name, data->m_strName);
     EXPECT_EQ(expected[i].kind, data->m_nKind) << i;
     EXPECT_EQ(expected[i].transferLine, data->m_nTransferLine) << i;
-    EXPECT_EQ(expected[i].index, exports.pfnGetEcrIndexFromData(data)) << i;
-    EXPECT_EQ(data, exports.pfnGetEcrDataFromIndex(i)) << "addresses are stable";
+    EXPECT_EQ(expected[i].index, library->GetEcrIndexFromData(data)) << i;
+    EXPECT_EQ(data, library->GetEcrDataFromIndex(i)) << "addresses are stable";
   }
-  EXPECT_EQ(nullptr, exports.pfnGetEcrDataFromIndex(-1));
-  EXPECT_EQ(nullptr, exports.pfnGetEcrDataFromIndex(10));
-  EXPECT_EQ(-1, exports.pfnGetEcrIndexFromData(nullptr));
+  EXPECT_EQ(nullptr, library->GetEcrDataFromIndex(-1));
+  EXPECT_EQ(nullptr, library->GetEcrDataFromIndex(10));
+  EXPECT_EQ(-1, library->GetEcrIndexFromData(nullptr));
 }
 
 TEST_F(ExportsTest, AnswersWindowNumbers) {
@@ -71,45 +75,45 @@ TEST_F(ExportsTest, AnswersWindowNumbers) {
     int index;
   } answered[] = {{3, 7}, {4, 9}, {17, 0}, {18, 1}, {19, 2}, {20, 3}, {21, 4}, {23, 3}, {24, 8}};
   for (const auto& a : answered)
-    EXPECT_EQ(exports.pfnGetEcrDataFromIndex(a.index), exports.pfnGetEcrDataFromWndNo(a.wndNo)) << a.wndNo;
+    EXPECT_EQ(library->GetEcrDataFromIndex(a.index), library->GetEcrDataFromWndNo(a.wndNo)) << a.wndNo;
   for (int wndNo : {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 22, 25, -1, 0x01000011})
-    EXPECT_EQ(nullptr, exports.pfnGetEcrDataFromWndNo(wndNo)) << wndNo;
+    EXPECT_EQ(nullptr, library->GetEcrDataFromWndNo(wndNo)) << wndNo;
 }
 
 TEST_F(ExportsTest, OffersNoWindowsOfItsOwn) {
-  for (int wndNo : {0, 1, 16, 17, 24, 0x7FFFFFFF}) EXPECT_EQ(nullptr, exports.pfnCreateExDialog(wndNo | 0x01000000));
-  exports.pfnDeleteExDialog(nullptr);
+  for (int wndNo : {0, 1, 16, 17, 24, 0x7FFFFFFF}) EXPECT_EQ(nullptr, library->CreateExDialog(wndNo | 0x01000000));
+  library->DeleteExDialog(nullptr);
 }
 
 TEST_F(ExportsTest, SetGClassAddrAnswersItsFirstArgument) {
   int config = 0;
-  EXPECT_EQ(&config, exports.pfnSetGClassAddr(&config, nullptr));
-  EXPECT_EQ(nullptr, exports.pfnSetGClassAddr(nullptr, nullptr));
+  EXPECT_EQ(&config, library->SetGClassAddr(&config, nullptr));
+  EXPECT_EQ(nullptr, library->SetGClassAddr(nullptr, nullptr));
 }
 
 TEST_F(ExportsTest, SetEcrFolderSeesWhichFilesExist) {
   TempFolder folder;
-  EXPECT_EQ(1, exports.pfnSetEcrFolder(folder.WPath().c_str()));
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(0, exports.pfnGetEcrDataFromIndex(i)->m_bExists) << i;
+  EXPECT_EQ(1, library->SetEcrFolder(folder.WPath().c_str()));
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(0, library->GetEcrDataFromIndex(i)->m_bExists) << i;
 
   folder.Write("plu.ecr", std::string(1784, '\0'));
   folder.Write("S_MODE.ECR", std::string());  // empty files do not count
   folder.Write("GRP_FOOT.ECR", std::string(3888, '\0'));
   folder.Write("finc1530.ecr", "x");
   folder.Write("HOUR1200.CSV", "\xFF\xFE");
-  EXPECT_EQ(1, exports.pfnSetEcrFolder(folder.WPath().c_str()));
+  EXPECT_EQ(1, library->SetEcrFolder(folder.WPath().c_str()));
   const int exists[9] = {0, 1, 0, 0, 0, 0, 1, 1, 1};
   for (int i = 0; i < 9; ++i) {
-    CEcrData* data = exports.pfnGetEcrDataFromIndex(i);
+    CEcrData* data = library->GetEcrDataFromIndex(i);
     EXPECT_EQ(exists[i], data->m_bExists) << i;
     EXPECT_EQ(0, data->m_bLoaded) << i;
     EXPECT_EQ(folder.WPath(), data->m_strFolder) << i;
   }
-  EXPECT_EQ(L"PLU.ECR", exports.pfnGetEcrDataFromIndex(1)->m_strFile);
+  EXPECT_EQ(L"PLU.ECR", library->GetEcrDataFromIndex(1)->m_strFile);
 
-  EXPECT_EQ(1, exports.pfnSetEcrFolder(nullptr));
+  EXPECT_EQ(1, library->SetEcrFolder(nullptr));
   for (int i = 0; i < 9; ++i) {
-    CEcrData* data = exports.pfnGetEcrDataFromIndex(i);
+    CEcrData* data = library->GetEcrDataFromIndex(i);
     EXPECT_EQ(0, data->m_bExists) << i;
     EXPECT_TRUE(data->m_strFolder.empty()) << i;
     EXPECT_EQ(0, data->Load(nullptr)) << "no folder, nothing to load: " << i;
@@ -117,7 +121,7 @@ TEST_F(ExportsTest, SetEcrFolderSeesWhichFilesExist) {
 }
 
 TEST_F(ExportsTest, OptionTablesWithAndWithoutCaptions) {
-  CEcrData* options = exports.pfnGetEcrDataFromWndNo(4);
+  CEcrData* options = library->GetEcrDataFromWndNo(4);
   ASSERT_NE(nullptr, options);
   EXPECT_EQ(1, options->SetFolder(nullptr));
   EXPECT_EQ(1, options->m_bExists);
@@ -131,7 +135,7 @@ TEST_F(ExportsTest, OptionTablesWithAndWithoutCaptions) {
   TempFolder folder;
   CCaptionMgr manager;
   CCaptionManagerBase* cell = &manager;
-  exports.pfnSetGClassAddr(nullptr, &cell);
+  library->SetGClassAddr(nullptr, &cell);
   SetCaptionCell(&cell);
   EXPECT_EQ(L"YES", Cell(options, 0, 0, 7));
   EXPECT_EQ(L"NO", Cell(options, 0, 1, 7));
@@ -151,21 +155,21 @@ TEST_F(ExportsTest, OptionTablesWithAndWithoutCaptions) {
   EXPECT_EQ(L"JA", Cell(options, 0, 1, 33)) << "NOYES shares caption 1025";
   EXPECT_EQ(L"NO", Cell(options, 0, 1, 7));
 
-  exports.pfnSetGClassAddr(nullptr, nullptr);
+  library->SetGClassAddr(nullptr, nullptr);
   SetCaptionCell(nullptr);
   options->Reset();
   ASSERT_EQ(1, options->Load(nullptr));
 }
 
 TEST_F(ExportsTest, ServiceModeViewFollowsTheWindowNumber) {
-  CEcrData* settings = exports.pfnGetEcrDataFromWndNo(20);
+  CEcrData* settings = library->GetEcrDataFromWndNo(20);
   EXPECT_EQ(16, settings->GetTableCount());
-  CEcrData* keyboard = exports.pfnGetEcrDataFromWndNo(23);
+  CEcrData* keyboard = library->GetEcrDataFromWndNo(23);
   EXPECT_EQ(settings, keyboard);
   EXPECT_EQ(2, keyboard->GetTableCount());
-  EXPECT_EQ(2, exports.pfnGetEcrDataFromIndex(3)->GetTableCount()) << "the view stays as last set";
-  EXPECT_EQ(16, exports.pfnGetEcrDataFromWndNo(20)->GetTableCount());
-  EXPECT_EQ(16, exports.pfnGetEcrDataFromIndex(3)->GetTableCount());
+  EXPECT_EQ(2, library->GetEcrDataFromIndex(3)->GetTableCount()) << "the view stays as last set";
+  EXPECT_EQ(16, library->GetEcrDataFromWndNo(20)->GetTableCount());
+  EXPECT_EQ(16, library->GetEcrDataFromIndex(3)->GetTableCount());
 }
 
 // The library's register and option tables number 69 with 456 field
@@ -183,12 +187,110 @@ TEST_F(ExportsTest, TablesAndFieldDescriptorsAcrossTheLibrary) {
       if (data->m_nKind != KIND_GRAPHIC) fields += data->GetTable(t)->nFieldCount;
     }
   };
-  for (int wndNo : {17, 18, 19, 20, 23, 21, 4}) count(exports.pfnGetEcrDataFromWndNo(wndNo));
-  count(exports.pfnGetEcrDataFromIndex(5));
-  count(exports.pfnGetEcrDataFromIndex(6));
+  for (int wndNo : {17, 18, 19, 20, 23, 21, 4}) count(library->GetEcrDataFromWndNo(wndNo));
+  count(library->GetEcrDataFromIndex(5));
+  count(library->GetEcrDataFromIndex(6));
   EXPECT_EQ(69, tables);
   EXPECT_EQ(456, fields);
-  exports.pfnGetEcrDataFromWndNo(20);
+  library->GetEcrDataFromWndNo(20);
+}
+
+// The order of the data objects' virtual operations is part of the binary
+// contract: a program built against one order calls the library built
+// against another through the wrong slots. The slots are written out here,
+// apart from the header, and each is called by number on the library's PLU
+// object, so that a reordered declaration fails even though both sides were
+// rebuilt from the same header.
+namespace slots {
+enum : size_t {
+  GetRuntimeClass, CompleteDestructor, DeletingDestructor, Serialize, SetFolder, Reset, Load, Save, GetTableCount,
+  GetTable, Sort, CheckValue, ExportText, ImportText, HasCountPrefix, Spare, SpareTable
+};
+}
+
+// The slot a virtual member function occupies (Itanium C++ ABI: the pointer
+// holds 1 + the byte offset into the table of virtual functions).
+template <typename Member>
+size_t SlotOf(Member member) {
+  static_assert(sizeof(Member) == 2 * sizeof(ptrdiff_t));
+  ptrdiff_t words[2];
+  std::memcpy(words, &member, sizeof words);
+  return static_cast<size_t>(words[0] - 1) / sizeof(void*);
+}
+
+// Calls slot `slot` of the object's table as a function of the given type.
+template <typename Result, typename... Args>
+Result CallSlot(CEcrData* object, size_t slot, Args... args) {
+  void** table = *reinterpret_cast<void***>(object);
+  return reinterpret_cast<Result (*)(CEcrData*, Args...)>(table[slot])(object, args...);
+}
+
+TEST(ContractTest, VirtualOperationsKeepTheirSlots) {
+  EXPECT_EQ(slots::GetRuntimeClass, SlotOf(&CObject::GetRuntimeClass));
+  EXPECT_EQ(slots::Serialize, SlotOf(&CObject::Serialize));
+  EXPECT_EQ(slots::SetFolder, SlotOf(&CEcrData::SetFolder));
+  EXPECT_EQ(slots::Reset, SlotOf(&CEcrData::Reset));
+  EXPECT_EQ(slots::Load, SlotOf(&CEcrData::Load));
+  EXPECT_EQ(slots::Save, SlotOf(&CEcrData::Save));
+  EXPECT_EQ(slots::GetTableCount, SlotOf(&CEcrData::GetTableCount));
+  EXPECT_EQ(slots::GetTable, SlotOf(&CEcrData::GetTable));
+  EXPECT_EQ(slots::Sort, SlotOf(&CEcrData::Sort));
+  EXPECT_EQ(slots::CheckValue, SlotOf(&CEcrData::CheckValue));
+  EXPECT_EQ(slots::ExportText, SlotOf(&CEcrData::ExportText));
+  EXPECT_EQ(slots::ImportText, SlotOf(&CEcrData::ImportText));
+  EXPECT_EQ(slots::HasCountPrefix, SlotOf(&CEcrData::HasCountPrefix));
+  EXPECT_EQ(slots::Spare, SlotOf(&CEcrData::Spare));
+  EXPECT_EQ(slots::SpareTable, SlotOf(&CEcrData::SpareTable));
+  // The operations the report store, the CSV report store and the logos add.
+  EXPECT_EQ(slots::SpareTable + 1, SlotOf(&CEcrReport::ConvertReport));
+  EXPECT_EQ(slots::SpareTable + 2, SlotOf(&CEcrReport::GetReportNumber));
+  EXPECT_EQ(slots::SpareTable + 3, SlotOf(&CEcrReport::GetReportCode));
+  EXPECT_EQ(slots::SpareTable + 4, SlotOf(&CEcrReport::GetReportParamCount));
+  EXPECT_EQ(slots::SpareTable + 1, SlotOf(&CEcrCsv::GetCsvCode));
+  EXPECT_EQ(slots::SpareTable + 2, SlotOf(&CEcrCsv::GetCsvTemplate));
+  EXPECT_EQ(slots::SpareTable + 1, SlotOf(&CEcrGraphic::LoadFile));
+}
+
+TEST_F(ExportsTest, EveryOperationAnswersFromItsSlotInOrder) {
+  TempFolder in, out;
+  // A count of two and a group block of zeros, then two empty PLU records.
+  std::string file(2 + 1782 + 2 * 66, '\0');
+  file[0] = 2;
+  in.Write("PLU.ECR", file);
+  CEcrData* plu = library->GetEcrDataFromWndNo(18);
+  ASSERT_NE(nullptr, plu);
+
+  const std::type_info& type = CallSlot<const std::type_info&>(plu, slots::GetRuntimeClass);
+  EXPECT_NE(std::string(type.name()).find("CPluRam"), std::string::npos) << type.name();
+  CallSlot<void, void*>(plu, slots::Serialize, nullptr);
+  EXPECT_EQ(1, (CallSlot<int, const wchar_t*>(plu, slots::SetFolder, in.WPath().c_str())));
+  EXPECT_EQ(in.WPath(), plu->m_strFolder);
+  EXPECT_EQ(0, CallSlot<int>(plu, slots::Reset));
+  EXPECT_TRUE(plu->m_strFolder.empty());
+  plu->SetFolder(in.WPath().c_str());
+  EXPECT_EQ(1, (CallSlot<int, const wchar_t*>(plu, slots::Load, in.WPath().c_str())));
+  EXPECT_EQ(1, plu->m_bLoaded);
+  EXPECT_EQ(1, (CallSlot<int, const wchar_t*>(plu, slots::Save, out.WPath().c_str())));
+  EXPECT_TRUE(out.Exists("PLU.ECR"));
+  EXPECT_EQ(2, CallSlot<int>(plu, slots::GetTableCount));
+  stTable_t* records = CallSlot<stTable_t*, int>(plu, slots::GetTable, 1);
+  ASSERT_NE(nullptr, records);
+  EXPECT_STREQ(L"PLU SETTING", records->szCaption);
+  EXPECT_EQ(1, (CallSlot<int, int>(plu, slots::Sort, 1)));
+  std::wstring message;
+  const int unitWeight = FindField(*records, 409);
+  ASSERT_GE(unitWeight, 0);
+  CheckReq request{records, unitWeight, 0, L"10000", 10000, &message};
+  EXPECT_EQ(0, (CallSlot<int, CheckReq*>(plu, slots::CheckValue, &request)));
+  EXPECT_EQ(L"Range is 0 - 9999", message);
+  const std::wstring exported = out.WPath() + L"/plu.txt";
+  EXPECT_EQ(1, (CallSlot<int, int, const wchar_t*>(plu, slots::ExportText, 1, exported.c_str())));
+  EXPECT_TRUE(out.Exists("plu.txt"));
+  EXPECT_EQ(1, (CallSlot<int, int, const wchar_t*>(plu, slots::ImportText, 1, exported.c_str())));
+  EXPECT_EQ(1, CallSlot<int>(plu, slots::HasCountPrefix));
+  EXPECT_EQ(1, CallSlot<int>(plu, slots::Spare));
+  EXPECT_EQ(1, (CallSlot<int, int>(plu, slots::SpareTable, 0)));
+  plu->Reset();
 }
 
 }  // namespace

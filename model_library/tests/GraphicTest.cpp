@@ -1,7 +1,7 @@
 // Logo files into bitmap rows.
 #include <gtest/gtest.h>
 
-#include "model_library/reports/EcrGraphic.h"
+#include "model_library/reports/GraphicLogos.h"
 #include "testing/TempFolder.h"
 
 namespace {

@@ -138,14 +138,16 @@ class LoaderRobustnessTest : public ::testing::TestWithParam<LoaderCase> {
   }
 
   // A loaded file saves into one that loads again and saves the same bytes.
-  void ExpectStableRoundTrip() {
+  // False when the save was refused (e.g. repeated PLU codes).
+  bool ExpectStableRoundTrip() {
     CEcrData& data = Object();
     const std::string file = GetParam().pszFile;
-    if (!data.Save(scratch.WPath("out").c_str())) return;  // refused, e.g. repeated PLU codes
+    if (!data.Save(scratch.WPath("out").c_str())) return false;
     const std::string first = ReadFile(scratch.Path("out") + "/" + file);
-    ASSERT_EQ(1, LoadAndCheck(first));
-    ASSERT_EQ(1, data.Save(scratch.WPath("out").c_str()));
+    EXPECT_EQ(1, LoadAndCheck(first));
+    EXPECT_EQ(1, data.Save(scratch.WPath("out").c_str()));
     EXPECT_TRUE(ReadFile(scratch.Path("out") + "/" + file) == first);
+    return true;
   }
 
   ScratchFolder scratch;
@@ -156,6 +158,7 @@ class LoaderRobustnessTest : public ::testing::TestWithParam<LoaderCase> {
 TEST_P(LoaderRobustnessTest, RandomFilesNeverBreakTheLoader) {
   std::mt19937 random(GetParam().nWndNo);
   const LoaderCase& c = GetParam();
+  int loadedFiles = 0, roundTrips = 0;
   for (int i = 0; i < RANDOM_FILES && !HasFatalFailure(); ++i) {
     std::string bytes;
     if (i % 3 == 0) {
@@ -166,9 +169,14 @@ TEST_P(LoaderRobustnessTest, RandomFilesNeverBreakTheLoader) {
       bytes = ShapedFile(random, count);
       if (i % 3 == 2) bytes.resize(bytes.size() + random() % 5 - 2);  // a few bytes short or over
     }
-    int loaded = LoadAndCheck(bytes);
-    if (loaded && i % ROUND_TRIP_EVERY == 0) ExpectStableRoundTrip();
+    if (!LoadAndCheck(bytes)) continue;
+    ++loadedFiles;
+    if (i % ROUND_TRIP_EVERY == 0 && ExpectStableRoundTrip()) ++roundTrips;
   }
+  // Files of the loader's shape load: the run tried the loader's inside, not
+  // only its refusals.
+  EXPECT_GT(loadedFiles, RANDOM_FILES / 4);
+  EXPECT_GT(roundTrips, 0);
 }
 
 TEST_P(LoaderRobustnessTest, EveryTruncationFailsAndTheWholeFileLoads) {
@@ -180,7 +188,7 @@ TEST_P(LoaderRobustnessTest, EveryTruncationFailsAndTheWholeFileLoads) {
   for (size_t length = 0; length < whole.size() && !HasFatalFailure(); length += step)
     EXPECT_EQ(0, LoadAndCheck(whole.substr(0, length))) << "length " << length;
   EXPECT_EQ(1, LoadAndCheck(whole));
-  ExpectStableRoundTrip();
+  EXPECT_TRUE(ExpectStableRoundTrip());
 }
 
 std::string LoaderName(const ::testing::TestParamInfo<LoaderCase>& loader) { return loader.param.pszName; }

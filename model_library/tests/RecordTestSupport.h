@@ -11,7 +11,7 @@
 #include "common/CaptionCell.h"
 #include "common/CaptionMgr.h"
 #include "common/ValueFormat.h"
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 // A caption manager without character table: texts go through the code page.
 class CaptionManagerScope {

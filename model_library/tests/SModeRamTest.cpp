@@ -8,7 +8,8 @@
 
 #include "common/CaptionCell.h"
 #include "common/CaptionMgr.h"
-#include "model_library/VarkelApp.h"
+#include "model_library/data/DeptRam.h"
+#include "model_library/data/PrgModeRam.h"
 #include "model_library/data/FixedTbl.h"
 #include "model_library/data/SModeRam.h"
 #include "model_library/tests/SettingsTestSupport.h"
@@ -45,6 +46,7 @@ class SModeRamTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetCaptionCell(nullptr);
+    data.SetSiblings(&siblings);
     data.SetFolder(folder.WPath().c_str());
   }
   void TearDown() override { SetCaptionCell(nullptr); }
@@ -74,6 +76,13 @@ class SModeRamTest : public ::testing::Test {
   }
 
   TempFolder folder;
+  // The department object the preset checks consult.
+  struct Siblings : CDataSiblings {
+    int DepartmentLimit() override { return dept.DepartmentLimit(); }
+    CEcrData& ProgramMode() override { return prgMode; }
+    CDeptRam dept;
+    CPrgModeRam prgMode;
+  } siblings;
   CSModeRam data;
 };
 
@@ -547,7 +556,7 @@ TEST_F(SModeCheckTest, PluPresetMapIsCopiedToTheOtherPages) {
 }
 
 TEST_F(SModeCheckTest, DepartmentNumberLimitWithoutDepartmentFile) {
-  TheVarkelApp().m_dept.Reset();
+  siblings.dept.Reset();
   EXPECT_EQ(1, Check(kDeptPresets, 0, 1, L"80").nResult);
   for (const wchar_t* outside : {L"81", L"-1"}) {
     CheckOutcome outcome = Check(kDeptPresets, 0, 1, outside);
@@ -557,16 +566,12 @@ TEST_F(SModeCheckTest, DepartmentNumberLimitWithoutDepartmentFile) {
 }
 
 TEST_F(SModeCheckTest, DepartmentNumberLimitIsTheDepartmentCount) {
-  CEcrData& departments = TheVarkelApp().m_dept;
+  CEcrData& departments = siblings.dept;
   std::vector<uint8_t> deptFile(2 + 180 + 5 * 28, 0x20);
   deptFile[0] = 5, deptFile[1] = 0;
   folder.Write("DEPT.ECR", deptFile);
   departments.SetFolder(folder.WPath().c_str());
-  if (!departments.GetTable(1)) {
-    departments.Reset();
-    GTEST_SKIP() << "the department object has no department table yet";
-  }
-  departments.Load(nullptr);
+  ASSERT_EQ(1, departments.Load(nullptr));
   EXPECT_EQ(1, Check(kDeptPresets, 0, 1, L"5").nResult);
   EXPECT_EQ(L"Range is 0 - 5", Check(kDeptPresets, 0, 1, L"6").strMessage);
   departments.Reset();

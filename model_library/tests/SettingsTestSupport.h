@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/EntryCheck.h"
 #include "common/ValueFormat.h"
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 // The outcome of CheckValue for an entered text.
 struct CheckOutcome {
@@ -27,12 +28,11 @@ inline CheckOutcome CheckEntry(CEcrData& data, stTable_t& table, int row, int fi
   return {result, message};
 }
 
-// Enters a text as the grid does: an owner-checked field is parsed only when
-// the owner accepts it. True when the value was stored.
-inline bool Enter(CEcrData& data, stTable_t& table, int row, int field, const wchar_t* text) {
-  if (table.aFields[field].nCheck == CHECK_OWNER && !CheckEntry(data, table, row, field, text).nResult)
-    return false;
-  return ParseValue(table.aFields[field], FieldValue(table, row, field), text) == 1;
+// Enters a text through the path of the grid, the record card and ecrtool.
+// True when the value was stored.
+inline bool Enter(CEcrData& /*data*/, stTable_t& table, int row, int field, const wchar_t* text) {
+  std::wstring message;
+  return EnterValue(table, field, row, text, message) == 1;
 }
 
 inline std::wstring Shown(const stTable_t& table, int row, int field) {

@@ -103,7 +103,7 @@ bool FillClerks(stTable_t& system, stTable_t& clerks) {
 }
 
 // Fills the two tables of a record object and saves it.
-bool WriteRecordObject(ModelLibrary& library, int wndNo, bool (*fill)(stTable_t&, stTable_t&),
+bool WriteRecordObject(CLibrarySession& library, int wndNo, bool (*fill)(stTable_t&, stTable_t&),
                        const std::wstring& folder, std::string& error) {
   CEcrData* data = DemoObject(library, wndNo, error);
   if (!data) return false;
@@ -118,7 +118,7 @@ bool WriteRecordObject(ModelLibrary& library, int wndNo, bool (*fill)(stTable_t&
 
 }  // namespace
 
-bool WriteDemoRecords(ModelLibrary& library, const std::wstring& folder, std::string& error) {
+bool WriteDemoRecords(CLibrarySession& library, const std::wstring& folder, std::string& error) {
   return WriteRecordObject(library, WND_DEPARTMENTS, FillDepartments, folder, error) &&
          WriteRecordObject(library, WND_PLUS, FillPlus, folder, error) &&
          WriteRecordObject(library, WND_CLERKS, FillClerks, folder, error);

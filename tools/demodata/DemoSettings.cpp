@@ -114,7 +114,7 @@ void FillPluSlots(stTable_t* pages[3], const std::vector<demo::Plu>& plus) {
 
 }  // namespace
 
-bool WriteDemoSettings(ModelLibrary& library, const std::wstring& folder, std::string& error) {
+bool WriteDemoSettings(CLibrarySession& library, const std::wstring& folder, std::string& error) {
   CEcrData* prgMode = DemoObject(library, 21, error);
   if (!prgMode) return false;
   if (!WriteProgramMode(prgMode)) {

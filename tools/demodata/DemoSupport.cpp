@@ -16,7 +16,7 @@ void ClearDemoRow(stTable_t& table, int row) {
   for (int f = 0; f < table.nFieldCount; ++f) ParseValue(table.aFields[f], FieldValue(table, row, f), L"");
 }
 
-CEcrData* DemoObject(ModelLibrary& library, int wndNo, std::string& error) {
+CEcrData* DemoObject(CLibrarySession& library, int wndNo, std::string& error) {
   CEcrData* data = library.DataFromWndNo(wndNo);
   if (!data) error = "the model library has no object for window " + std::to_string(wndNo);
   return data;
@@ -36,7 +36,7 @@ std::string DemoMilli(int64_t thousandths) {
   return text;
 }
 
-bool WriteDemoReportFiles(ModelLibrary& /*library*/, const std::wstring& folder, std::string& error) {
+bool WriteDemoReportFiles(CLibrarySession& /*library*/, const std::wstring& folder, std::string& error) {
   if (WriteDemoReports(folder)) return true;
   error = "cannot write the report files into " + platform::WideToUtf8(folder);
   return false;

@@ -46,7 +46,7 @@ int Fail(int code, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::wstring library = DefaultModelLibraryPath();
+  std::wstring library = CModelLibrary::DefaultPath();
   std::wstring folder;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(platform::NativePath(folder), failure);
   if (!platform::GetFileStatus(folder).bDirectory) return Fail(2, "cannot create the folder " + platform::WideToUtf8(folder));
 
-  ModelLibrary model;
+  CLibrarySession model;
   std::string error;
-  if (!model.Open(library, error)) return Fail(5, error);
+  if (!model.Open(library, kAllExportsRequired, error)) return Fail(5, error);
   model.SetEcrFolder(folder);
   for (const DemoStep& step : kSteps) {
     if (!step.pfnWrite(model, folder, error)) return Fail(2, std::string(step.pszWhat) + ": " + error);

@@ -7,7 +7,7 @@
 #include "common/ValueFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
-#include "tools/support/ModelLibrary.h"
+#include "common/LibrarySession.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ bool ParseObject(const std::wstring& text, int& wndNo) {
 
 // One run: the library, the data folder and the object the command works on.
 struct Session {
-  ModelLibrary library;
+  CLibrarySession library;
   CEcrData* pData = nullptr;
   stTable_t* pTable = nullptr;
   int nRow = 0;
@@ -154,15 +154,11 @@ int SetValue(Session& s) {
   const auto& args = *s.pArgs;
   if (int code = s.SelectCell(args[0], args[1], args[2])) return code;
   const std::wstring& text = args[3];
-  const stField_t& field = s.pTable->aFields[s.nField];
   if (CellState(*s.pTable, s.nRow, s.nField) != CELL_EDITABLE)
     return Fail(EXIT_REFUSED, "field " + Utf8(args[2]) + " is read-only in row " + Utf8(args[1]));
   s.LoadRelatedObjects();
   std::wstring message;
-  if (!CheckEntry(*s.pTable, s.nField, s.nRow, text.c_str(), message) ||
-      !CheckEditLimit(field, text.c_str(), message))
-    return Fail(EXIT_REFUSED, Utf8(message));
-  ParseValue(field, FieldValue(*s.pTable, s.nRow, s.nField), text.c_str());
+  if (!EnterValue(*s.pTable, s.nField, s.nRow, text, message)) return Fail(EXIT_REFUSED, Utf8(message));
   return s.Save();
 }
 
@@ -202,7 +198,7 @@ const Command* FindCommand(const std::wstring& name) {
   return nullptr;
 }
 
-int PrepareCaptions(const ToolOptions& options, ModelLibrary& library) {
+int PrepareCaptions(const ToolOptions& options, CLibrarySession& library) {
   if (options.strModel.empty()) return EXIT_OK;
   if (!library.LoadCharTable(options.strCapFolder, options.strModel))
     return Fail(EXIT_USAGE, "no character table " + Utf8(platform::ToUpper(options.strModel)) + "_ECR.CNV in " +
@@ -242,7 +238,8 @@ int RunTool(const ToolOptions& options) {
 
   Session s;
   std::string error;
-  if (!s.library.Open(options.strLibrary.empty() ? DefaultModelLibraryPath() : options.strLibrary, error))
+  if (!s.library.Open(options.strLibrary.empty() ? CModelLibrary::DefaultPath() : options.strLibrary,
+                      kAllExportsRequired, error))
     return Fail(EXIT_LIBRARY, error);
   if (int code = PrepareCaptions(options, s.library)) return code;
 

@@ -2,8 +2,8 @@
 // programs that load it bind them with dlsym.
 #pragma once
 
-#include "common/CaptionManagerBase.h"
-#include "model_library/EcrData.h"
+#include "model_library/contract/CaptionManagerBase.h"
+#include "model_library/contract/EcrData.h"
 
 extern "C" {
 typedef void* (*PFN_SetGClassAddr)(void* config, CCaptionManagerBase** captionCell);

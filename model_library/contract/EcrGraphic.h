@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 // Stands in for the platform bitmap: the library keeps only its size and
 // whether it exists; the dots are m_abPixels.
@@ -41,14 +41,4 @@ class CEcrGraphic : public CEcrData {
 
   std::wstring m_strFileName;
   stTable_t m_table;
-};
-
-class CGrpHead : public CEcrGraphic {
- public:
-  CGrpHead();
-};
-
-class CGrpFoot : public CEcrGraphic {
- public:
-  CGrpFoot();
 };

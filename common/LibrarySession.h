@@ -7,32 +7,32 @@
 #include <string>
 
 #include "common/CaptionMgr.h"
-#include "common/ModelLibraryBinding.h"
-#include "model_library/EcrData.h"
+#include "common/ModelLibrary.h"
+#include "model_library/contract/EcrData.h"
 
-class ModelLibrary {
+class CLibrarySession {
  public:
-  ModelLibrary() = default;
-  ~ModelLibrary();
-  ModelLibrary(const ModelLibrary&) = delete;
-  ModelLibrary& operator=(const ModelLibrary&) = delete;
+  CLibrarySession() = default;
+  ~CLibrarySession();
+  CLibrarySession(const CLibrarySession&) = delete;
+  CLibrarySession& operator=(const CLibrarySession&) = delete;
 
-  // Loads the library and hands it the caption manager; false with a message.
-  bool Open(const std::wstring& path, std::string& error);
+  // Loads the library, which must have the `required` exports, and hands it
+  // the caption manager; false with a message.
+  bool Open(const std::wstring& path, unsigned required, std::string& error);
   // The register's character table NAME_ECR.CNV from the folder; without it
   // texts go through the code page.
   bool LoadCharTable(const std::wstring& folder, const std::wstring& model);
   // Captions NAME_L.Cap from the folder; false when there is no such file.
   bool OpenCaptions(const std::wstring& folder, const std::wstring& model, const std::wstring& language);
 
-  int SetEcrFolder(const std::wstring& folder) { return m_exports.pfnSetEcrFolder(folder.c_str()); }
-  CEcrData* DataFromWndNo(int wndNo) { return m_exports.pfnGetEcrDataFromWndNo(wndNo); }
-  CEcrData* DataFromIndex(int index) { return m_exports.pfnGetEcrDataFromIndex(index); }
-  int DataCount() { return m_exports.pfnGetEcrDataCount(); }
+  int SetEcrFolder(const std::wstring& folder) { return m_library.SetEcrFolder(folder.c_str()); }
+  CEcrData* DataFromWndNo(int wndNo) { return m_library.GetEcrDataFromWndNo(wndNo); }
+  CEcrData* DataFromIndex(int index) { return m_library.GetEcrDataFromIndex(index); }
+  int DataCount() { return m_library.GetEcrDataCount(); }
 
  private:
-  platform::CDynamicLibrary m_library;
-  ModelLibraryExports m_exports;
+  CModelLibrary m_library;
   CCaptionMgr m_captions;
   CCaptionManagerBase* m_pCaptionCell = nullptr;
 };

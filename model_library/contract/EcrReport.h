@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model_library/EcrData.h"
+#include "model_library/contract/EcrData.h"
 
 class CEcrReport : public CEcrData {
  public:

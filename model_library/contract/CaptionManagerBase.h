@@ -2,6 +2,7 @@
 // operations whose slot order is a contract between the two deliverables.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,18 @@ struct S_ECR_CAP {
   int32_t nToolTip = 0;
   std::wstring toolTip;
 };
+
+// Both records cross the boundary by pointer (the library reads the caption
+// manager's records in place): their layout is part of the contract.
+static_assert(sizeof(S_LOGFONT) == 156);
+static_assert(offsetof(S_LOGFONT, lfWeight) == 16);
+static_assert(offsetof(S_LOGFONT, lfItalic) == 20);
+static_assert(offsetof(S_LOGFONT, lfPitchAndFamily) == 27);
+static_assert(offsetof(S_LOGFONT, lfFaceName) == 28);
+static_assert(sizeof(S_ECR_CAP) == 232);
+static_assert(offsetof(S_ECR_CAP, text) == 160);
+static_assert(offsetof(S_ECR_CAP, nToolTip) == 192);
+static_assert(offsetof(S_ECR_CAP, toolTip) == 200);
 
 class CCaptionManagerBase {
  public:

@@ -4,6 +4,7 @@
 // Shared by the library, the main tool and the tools; free of Qt.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <typeinfo>
@@ -84,6 +85,33 @@ inline int FindField(const stTable_t& table, uint32_t id) {
   return -1;
 }
 
+// The descriptors are read and written in place by programs built apart from
+// the library: their layout (x86-64, LP64) is part of the contract.
+static_assert(sizeof(wchar_t) == 4 && sizeof(void*) == 8, "the contract is laid out for LP64 Linux");
+static_assert(sizeof(stField_t) == 320);
+static_assert(offsetof(stField_t, szCaption) == 4);
+static_assert(offsetof(stField_t, uType) == 260);
+static_assert(offsetof(stField_t, nInput) == 264);
+static_assert(offsetof(stField_t, nCheck) == 268);
+static_assert(offsetof(stField_t, nWidth) == 272);
+static_assert(offsetof(stField_t, dMin) == 280);
+static_assert(offsetof(stField_t, dMax) == 288);
+static_assert(offsetof(stField_t, nLevel) == 296);
+static_assert(offsetof(stField_t, nListWnd) == 300);
+static_assert(offsetof(stField_t, nListTable) == 304);
+static_assert(offsetof(stField_t, nListField) == 308);
+static_assert(offsetof(stField_t, nOffset) == 312);
+static_assert(sizeof(stTable_t) == 304 + MAX_TABLE_FIELDS * sizeof(stField_t));
+static_assert(offsetof(stTable_t, szCaption) == 4);
+static_assert(offsetof(stTable_t, nFieldCount) == 260);
+static_assert(offsetof(stTable_t, nRecordCount) == 264);
+static_assert(offsetof(stTable_t, nSortField) == 268);
+static_assert(offsetof(stTable_t, nLevel) == 272);
+static_assert(offsetof(stTable_t, pRows) == 280);
+static_assert(offsetof(stTable_t, pOwner) == 288);
+static_assert(offsetof(stTable_t, nRecordSize) == 296);
+static_assert(offsetof(stTable_t, aFields) == 304);
+
 // Argument of CheckValue: which value, the entered text, and where a refusal's
 // message goes.
 struct CheckReq {
@@ -94,6 +122,13 @@ struct CheckReq {
   double dValue;
   std::wstring* pstrMessage;
 };
+
+static_assert(sizeof(CheckReq) == 40);
+static_assert(offsetof(CheckReq, nField) == 8);
+static_assert(offsetof(CheckReq, nRow) == 12);
+static_assert(offsetof(CheckReq, pszText) == 16);
+static_assert(offsetof(CheckReq, dValue) == 24);
+static_assert(offsetof(CheckReq, pstrMessage) == 32);
 
 // One report file found in the data folder.
 struct Report_s {
