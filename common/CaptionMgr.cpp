@@ -152,15 +152,14 @@ S_ECR_CAP* CCaptionMgr::GetCaption(int32_t window, int32_t caption) {
   std::lock_guard<std::mutex> lock(m_mutexCache);
   CaptionMap& captions = m_mapCache.try_emplace(window, CaptionMap(17)).first->second;
   auto cached = captions.find(caption);
-  if (cached != captions.end()) return cached->second;
+  if (cached != captions.end()) return cached->second.get();
   if (m_strCaptionPath.empty()) return nullptr;
 
   std::wstring value = CaptionProfile().GetString(Decimal(window), Decimal(caption), L"", kCaptionValueChars);
   if (value.empty()) return nullptr;
-  S_ECR_CAP* record = new S_ECR_CAP();
+  auto record = std::make_unique<S_ECR_CAP>();
   ParseCaptionLine(value, *record);
-  captions[caption] = record;
-  return record;
+  return (captions[caption] = std::move(record)).get();
 }
 
 void CCaptionMgr::SetCaption(int32_t window, int32_t caption, const S_ECR_CAP* source) {
@@ -168,9 +167,9 @@ void CCaptionMgr::SetCaption(int32_t window, int32_t caption, const S_ECR_CAP* s
   std::lock_guard<std::mutex> lock(m_mutexCache);
   CaptionMap& captions = m_mapCache.try_emplace(window, CaptionMap(17)).first->second;
   m_bChanged = 1;
-  S_ECR_CAP*& record = captions[caption];
-  if (record == source) return;
-  if (!record) record = new S_ECR_CAP();
+  std::unique_ptr<S_ECR_CAP>& record = captions[caption];
+  if (record.get() == source) return;
+  if (!record) record = std::make_unique<S_ECR_CAP>();
   record->font = source->font;
   record->text = source->text;
   record->nToolTip = source->nToolTip;
@@ -189,8 +188,6 @@ void CCaptionMgr::FlushCaptions() {
         profile.SetString(Decimal(window.first), Decimal(entry.first), FormatCaptionLine(*entry.second));
     profile.Save(m_strCaptionPath);
   }
-  for (auto& window : m_mapCache)
-    for (auto& entry : window.second) delete entry.second;
   m_mapCache.clear();
 }
 

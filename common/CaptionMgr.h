@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -37,7 +38,7 @@ class CCaptionMgr : public CCaptionManagerBase {
   static void ParseCaptionLine(const std::wstring& line, S_ECR_CAP& caption);
 
  private:
-  using CaptionMap = std::unordered_map<int32_t, S_ECR_CAP*>;
+  using CaptionMap = std::unordered_map<int32_t, std::unique_ptr<S_ECR_CAP>>;
 
   // The caption file as last read, reread when the file changes on disk.
   const CProfile& CaptionProfile();

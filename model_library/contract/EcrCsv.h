@@ -1,6 +1,7 @@
 // CSV report stores: converted report files read back as tables for viewing.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,13 @@ class CEcrCsv : public CEcrData {
  public:
   CEcrCsv(const wchar_t* name, int kind, int transferLine, int kindCount)
       : CEcrData(name, kind, transferLine), m_nKindCount(kindCount) {}
-  ~CEcrCsv() override;
 
-  std::vector<stTable_t*> m_lstTables;  // owned, with their row buffers
+  // One CSV file read as a table: the descriptor and the rows it points at.
+  struct CsvTable {
+    stTable_t descriptor;
+    std::vector<uint8_t> rows;
+  };
+  std::vector<std::unique_ptr<CsvTable>> m_lstTables;
   int m_nKindCount;
 
   int SetFolder(const wchar_t* folder) override;
@@ -27,7 +32,6 @@ class CEcrCsv : public CEcrData {
   virtual stTable_t* GetCsvTemplate(int kind) = 0;
 
  protected:
-  void FreeTables();
   // One CSV file as a table of the kind's template; null when unreadable.
-  stTable_t* ReadTable(const std::wstring& path, int kind);
+  std::unique_ptr<CsvTable> ReadTable(const std::wstring& path, int kind);
 };

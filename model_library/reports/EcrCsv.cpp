@@ -15,16 +15,6 @@ namespace {
 constexpr uint64_t kEmptyCsvSize = 2;
 }  // namespace
 
-CEcrCsv::~CEcrCsv() { FreeTables(); }
-
-void CEcrCsv::FreeTables() {
-  for (stTable_t* table : m_lstTables) {
-    delete[] table->pRows;
-    delete table;
-  }
-  m_lstTables.clear();
-}
-
 int CEcrCsv::SetFolder(const wchar_t* folder) {
   m_strFolder = folder ? folder : L"";
   m_bExists = (!m_strFolder.empty() && !platform::FindFiles(m_strFolder, L"*.csv").empty()) ? 1 : 0;
@@ -32,12 +22,12 @@ int CEcrCsv::SetFolder(const wchar_t* folder) {
 }
 
 int CEcrCsv::Reset() {
-  FreeTables();
+  m_lstTables.clear();
   return CEcrData::Reset();
 }
 
 int CEcrCsv::Load(const wchar_t* folder) {
-  FreeTables();
+  m_lstTables.clear();
   if (!BeginLoad(folder)) return 0;
   for (const std::wstring& path : platform::FindFiles(m_strFolder, L"*.csv")) {
     if (platform::GetFileStatus(path).nSize <= kEmptyCsvSize) continue;
@@ -45,8 +35,8 @@ int CEcrCsv::Load(const wchar_t* folder) {
     for (int kind = 0; kind < m_nKindCount; ++kind) {
       const wchar_t* code = GetCsvCode(kind);
       if (!code || name.compare(0, std::wcslen(code), code) != 0) continue;
-      if (stTable_t* table = ReadTable(path, kind)) {
-        m_lstTables.push_back(table);
+      if (std::unique_ptr<CsvTable> table = ReadTable(path, kind)) {
+        m_lstTables.push_back(std::move(table));
         m_bLoaded = 1;
       }
       break;  // no code begins another one
@@ -55,23 +45,21 @@ int CEcrCsv::Load(const wchar_t* folder) {
   return m_bLoaded;
 }
 
-stTable_t* CEcrCsv::ReadTable(const std::wstring& path, int kind) {
+std::unique_ptr<CEcrCsv::CsvTable> CEcrCsv::ReadTable(const std::wstring& path, int kind) {
   const stTable_t* pattern = GetCsvTemplate(kind);
   std::vector<uint8_t> bytes;
   if (!pattern || !platform::ReadFileBytes(path, bytes)) return nullptr;
-  std::vector<uint8_t> rows;
-  int count = ReadCsvRows(bytes.data(), bytes.size(), *pattern, rows);
-
-  stTable_t* table = new stTable_t(*pattern);
+  auto table = std::make_unique<CsvTable>(CsvTable{*pattern, {}});
+  const int count = ReadCsvRows(bytes.data(), bytes.size(), *pattern, table->rows);
+  stTable_t& descriptor = table->descriptor;
   std::wstring caption = CsvTableCaption(platform::FileNameOf(path), GetCsvCode(kind),
                                          CaptionTextOr(WND_TABLE_CAPTIONS, static_cast<int32_t>(pattern->uId),
                                                        pattern->szCaption));
-  CopyCaption(table->szCaption, caption.c_str());
-  table->uId = 0;
-  table->nRecordCount = count;
-  table->pRows = new uint8_t[rows.size()];
-  std::copy(rows.begin(), rows.end(), table->pRows);
-  table->pOwner = this;
+  CopyCaption(descriptor.szCaption, caption.c_str());
+  descriptor.uId = 0;
+  descriptor.nRecordCount = count;
+  descriptor.pRows = table->rows.empty() ? nullptr : table->rows.data();
+  descriptor.pOwner = this;
   return table;
 }
 
@@ -79,5 +67,5 @@ int CEcrCsv::Save(const wchar_t* /*folder*/) { return 0; }
 int CEcrCsv::GetTableCount() { return static_cast<int>(m_lstTables.size()); }
 
 stTable_t* CEcrCsv::GetTable(int index) {
-  return (index >= 0 && index < GetTableCount()) ? m_lstTables[static_cast<size_t>(index)] : nullptr;
+  return (index >= 0 && index < GetTableCount()) ? &m_lstTables[static_cast<size_t>(index)]->descriptor : nullptr;
 }

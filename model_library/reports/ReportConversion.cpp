@@ -7,11 +7,14 @@
 #include "common/CaptionCell.h"
 #include "common/ValueFormat.h"
 #include "model_library/reports/ReportEcr.h"
+#include "model_library/reports/ReportFields.h"
 #include "model_library/reports/ReportValueFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
 namespace {
+
+using namespace report_fields;
 
 constexpr size_t kInputBufferSize = 64 * 1024;
 
@@ -144,13 +147,13 @@ class CReportWriter {
  public:
   CReportWriter(CReportEcr& store, CReportInput& input, CCsvOutput& output)
       : m_store(store), m_in(input), m_out(output) {
-    m_pCaption = &Field(RK_FINANCIAL, L"Caption", kCaptionSize);
-    m_pCount = &Field(RK_FINANCIAL, L"cnt", kCountSize);
-    m_pCountAmount = &Field(RK_FINANCIAL, L"amt", kAmountSize);
-    m_pBcd15 = &Field(RK_FINANCIAL, L"bcd15", kAmountSize);
-    m_pShort = &Field(RK_FINANCIAL, L"short", kCountSize);
-    m_pQuantity = &Field(RK_CLERK_SALES, L"qty", kQuantitySize);
-    m_pAmount = &Field(RK_CLERK_SALES, L"amt", kAmountSize);
+    m_pCaption = &Field(RK_FINANCIAL, FIN_CAPTION, kCaptionSize);
+    m_pCount = &Field(RK_FINANCIAL, FIN_COUNT, kCountSize);
+    m_pCountAmount = &Field(RK_FINANCIAL, FIN_AMOUNT, kAmountSize);
+    m_pBcd15 = &Field(RK_FINANCIAL, FIN_BCD15, kAmountSize);
+    m_pShort = &Field(RK_FINANCIAL, FIN_SHORT, kCountSize);
+    m_pQuantity = &Field(RK_CLERK_SALES, CS_QUANTITY, kQuantitySize);
+    m_pAmount = &Field(RK_CLERK_SALES, CS_AMOUNT, kAmountSize);
     LearnCharacterMap();
   }
 
@@ -170,19 +173,16 @@ class CReportWriter {
   }
 
  private:
-  // The descriptor field of a kind by its caption. A field that does not fit
-  // the value it formats gives one that formats as "?", so that no format
-  // reads past a value.
-  const stField_t& Field(int kind, const wchar_t* caption, size_t valueSize) const {
+  // Field `index` (report_fields) of a kind's descriptor. A field that does
+  // not fit the value it formats gives one that formats as "?", so that no
+  // format reads past a value.
+  const stField_t& Field(int kind, int index, size_t valueSize) const {
     static const stField_t kUnusable = [] { stField_t field{}; field.uType = 0xFF; return field; }();
     const stTable_t* table = m_store.GetTable(kind);
-    for (int i = 0; table && i < MAX_TABLE_FIELDS; ++i) {
-      const stField_t& field = table->aFields[i];
-      if (std::wcscmp(field.szCaption, caption) != 0) continue;
-      int size = StorageSize(field);
-      return (size > 0 && static_cast<size_t>(size) <= valueSize) ? field : kUnusable;
-    }
-    return kUnusable;
+    if (!table || index < 0 || index >= MAX_TABLE_FIELDS) return kUnusable;
+    const stField_t& field = table->aFields[index];
+    const int size = StorageSize(field);
+    return (size > 0 && static_cast<size_t>(size) <= valueSize) ? field : kUnusable;
   }
 
   // The caption manager converts register bytes one by one (through its
@@ -313,9 +313,9 @@ class CReportWriter {
   }
 
   int WriteClerks() {
-    const stField_t& number = Field(RK_ALL_CLERK, L"Clerk#", 1);
-    const stField_t& name = Field(RK_ALL_CLERK, L"Caption", kNameSize);
-    const stField_t& rate = Field(RK_ALL_CLERK, L"CommitionRate", kCountSize);
+    const stField_t& number = Field(RK_ALL_CLERK, CLERK_NUMBER, 1);
+    const stField_t& name = Field(RK_ALL_CLERK, CLERK_NAME, kNameSize);
+    const stField_t& rate = Field(RK_ALL_CLERK, CLERK_COMMISSION_RATE, kCountSize);
     bool anyClerk = false;
     uint8_t header[kClerkHeaderSize];
     while (m_in.ReadWhole(header, sizeof header)) {
@@ -337,9 +337,9 @@ class CReportWriter {
 
   // Each clerk's items, one line each, until an item that begins with 0xFF.
   int WriteItemisedClerkSales() {
-    const stField_t& number = Field(RK_CLERK_SALES, L"No", 1);
-    const stField_t& name = Field(RK_CLERK_SALES, L"Caption", kNameSize);
-    const stField_t& code = Field(RK_CLERK_SALES, L"PLU#", kAmountSize);
+    const stField_t& number = Field(RK_CLERK_SALES, CS_NUMBER, 1);
+    const stField_t& name = Field(RK_CLERK_SALES, CS_NAME, kNameSize);
+    const stField_t& code = Field(RK_CLERK_SALES, CS_PLU_CODE, kAmountSize);
     bool started = false;
     uint8_t clerk[1 + kNameSize];
     while (m_in.ReadByte(clerk[0])) {
@@ -365,8 +365,8 @@ class CReportWriter {
 
   // A name list, then per clerk one sales triple for each name of the list.
   int WritePositionalClerkSales() {
-    const stField_t& number = Field(RK_CLERK_SALES, L"No", 1);
-    const stField_t& name = Field(RK_CLERK_SALES, L"Caption", kNameSize);
+    const stField_t& number = Field(RK_CLERK_SALES, CS_NUMBER, 1);
+    const stField_t& name = Field(RK_CLERK_SALES, CS_NAME, kNameSize);
     uint8_t count = 0;
     m_in.ReadFixed(&count, 1);
     NameList names;
@@ -396,9 +396,9 @@ class CReportWriter {
   }
 
   int WriteDepartments() {
-    const stField_t& number = Field(RK_ALL_DEPARTMENT, L"DeptNo", 1);
-    const stField_t& name = Field(RK_ALL_DEPARTMENT, L"Caption", kNameSize);
-    const stField_t& group = Field(RK_ALL_DEPARTMENT, L"DeptGNo", 1);
+    const stField_t& number = Field(RK_ALL_DEPARTMENT, DEPT_NUMBER, 1);
+    const stField_t& name = Field(RK_ALL_DEPARTMENT, DEPT_NAME, kNameSize);
+    const stField_t& group = Field(RK_ALL_DEPARTMENT, DEPT_GROUP_NUMBER, 1);
     uint8_t count = 0;
     m_in.ReadFixed(&count, 1);
     NameList groups;
@@ -442,9 +442,17 @@ class CReportWriter {
     return records;
   }
 
-  PluFields PluFieldsOf(int kind, const wchar_t* nameCaption) const {
-    return PluFields{&Field(kind, L"PLU#", kAmountSize), &Field(kind, nameCaption, kNameSize),
-                     &Field(kind, L"DeptNo", 1), &Field(kind, L"PLUGNo", 1), &Field(kind, L"stock", kQuantitySize)};
+  // The PLU record fields of the all-PLU report (its names read through the
+  // department caption field, which has the same form) or of the
+  // training-clerk report.
+  PluFields PluFieldsOf(int kind) const {
+    if (kind == RK_TRAINING_CLERK)
+      return PluFields{&Field(kind, TC_PLU_CODE, kAmountSize), &Field(kind, TC_PLU_NAME, kNameSize),
+                       &Field(kind, TC_DEPT_NUMBER, 1), &Field(kind, TC_PLU_GROUP_NUMBER, 1),
+                       &Field(kind, TC_STOCK, kQuantitySize)};
+    return PluFields{&Field(kind, PLU_CODE, kAmountSize), &Field(kind, PLU_DEPT_NAME, kNameSize),
+                     &Field(kind, PLU_DEPT_NUMBER, 1), &Field(kind, PLU_GROUP_NUMBER, 1),
+                     &Field(kind, PLU_STOCK, kQuantitySize)};
   }
 
   int WritePlus() {
@@ -453,12 +461,12 @@ class CReportWriter {
     NameList departments, groups;
     departments.Read(m_in, count, kNameSize);
     groups.Read(m_in, kPluGroupNames, kNameSize);
-    return WritePluRecords(PluFieldsOf(RK_ALL_PLU, L"Caption"), departments, groups) > 0 ? 1 : 0;
+    return WritePluRecords(PluFieldsOf(RK_ALL_PLU), departments, groups) > 0 ? 1 : 0;
   }
 
   int WriteUrgentPlus() {
-    const stField_t& code = Field(RK_URGENT_PLU, L"PLU#", kAmountSize);
-    const stField_t& department = Field(RK_URGENT_PLU, L"LinkDept#", 1);
+    const stField_t& code = Field(RK_URGENT_PLU, UP_CODE, kAmountSize);
+    const stField_t& department = Field(RK_URGENT_PLU, UP_LINK_DEPT, 1);
     uint8_t count = 0;
     m_in.ReadFixed(&count, 1);
     NameList departments;
@@ -479,8 +487,8 @@ class CReportWriter {
   }
 
   int WriteHourly() {
-    const stField_t& count = Field(RK_HOURLY, L"cnt", kCountSize);
-    const stField_t& total = Field(RK_HOURLY, L"Total", kAmountSize);
+    const stField_t& count = Field(RK_HOURLY, HOUR_COUNT, kCountSize);
+    const stField_t& total = Field(RK_HOURLY, HOUR_TOTAL, kAmountSize);
     uint8_t record[kHourlyRecordSize];
     for (int hour = 0; hour < kHours; ++hour) {
       m_in.ReadFixed(record, sizeof record);
@@ -495,9 +503,9 @@ class CReportWriter {
   }
 
   int WriteOpenTables() {
-    const stField_t& table = Field(RK_OPEN_TABLE_ALL, L"TABLE#", 1);
-    const stField_t& clerk = Field(RK_OPEN_TABLE_ALL, L"CLERK#", 1);
-    const stField_t& balance = Field(RK_OPEN_TABLE_ALL, L"OLD BALANCE", kAmountSize);
+    const stField_t& table = Field(RK_OPEN_TABLE_ALL, OT_TABLE, 1);
+    const stField_t& clerk = Field(RK_OPEN_TABLE_ALL, OT_CLERK, 1);
+    const stField_t& balance = Field(RK_OPEN_TABLE_ALL, OT_BALANCE, kAmountSize);
     bool anyRecord = false;
     uint8_t record[kOpenTableRecordSize];
     while (m_in.ReadWhole(record, sizeof record)) {
@@ -519,19 +527,19 @@ class CReportWriter {
   }
 
   int WriteTrainingClerks() {
-    const stField_t& number = Field(RK_TRAINING_CLERK, L"Clerk#", 1);
-    const stField_t& name = Field(RK_TRAINING_CLERK, L"Caption", kNameSize);
-    const stField_t& rate = Field(RK_TRAINING_CLERK, L"CommitionRate", kCountSize);
-    const stField_t& departmentNumber = Field(RK_TRAINING_CLERK, L"DeptNo", 1);
-    const stField_t& groupNumber = Field(RK_TRAINING_CLERK, L"DeptGNo", 1);
+    const stField_t& number = Field(RK_TRAINING_CLERK, TC_CLERK_NUMBER, 1);
+    const stField_t& name = Field(RK_TRAINING_CLERK, TC_CLERK_NAME, kNameSize);
+    const stField_t& rate = Field(RK_TRAINING_CLERK, TC_COMMISSION_RATE, kCountSize);
+    const stField_t& departmentNumber = Field(RK_TRAINING_CLERK, TC_DEPT_NUMBER, 1);
+    const stField_t& groupNumber = Field(RK_TRAINING_CLERK, TC_DEPT_GROUP_NUMBER, 1);
     uint8_t mode;  // chooses between two ways of reading the same sections
     if (!m_in.ReadByte(mode)) return 0;
     uint8_t count = 0;
     m_in.ReadFixed(&count, 1);
     NameList departmentGroups, departments, pluGroups;
-    departmentGroups.Read(m_in, kDepartmentGroupNames, NameWidth(1));
-    departments.Read(m_in, count, NameWidth(2));
-    pluGroups.Read(m_in, kPluGroupNames, NameWidth(3));
+    departmentGroups.Read(m_in, kDepartmentGroupNames, NameWidth(TC_DEPT_GROUP_NAME));
+    departments.Read(m_in, count, NameWidth(TC_DEPT_NAME));
+    pluGroups.Read(m_in, kPluGroupNames, NameWidth(TC_PLU_GROUP_NAME));
 
     for (;;) {
       uint8_t clerk;
@@ -559,11 +567,11 @@ class CReportWriter {
       WriteQtyAmount(record + 2);
       m_out.EndLine();
     }
-    return WritePluRecords(PluFieldsOf(RK_TRAINING_CLERK, L"PLUCaption"), departments, pluGroups) < 0 ? 0 : 1;
+    return WritePluRecords(PluFieldsOf(RK_TRAINING_CLERK), departments, pluGroups) < 0 ? 0 : 1;
   }
 
   int WriteJournal() {
-    const stField_t& line = Field(RK_JOURNAL_FULL, L"Rec", kJournalRecordSize);
+    const stField_t& line = Field(RK_JOURNAL_FULL, JOURNAL_RECORD, kJournalRecordSize);
     int lines = 0;
     uint8_t record[kJournalRecordSize];
     while (m_in.ReadWhole(record, sizeof record)) {

@@ -4,54 +4,53 @@
 
 namespace {
 
-// A column of a converted report: every value is text, left- or right-aligned.
-constexpr uint32_t LEFT = 0x400;
-constexpr uint32_t RIGHT = 0x800;
-constexpr FieldDef Column(uint32_t id, const wchar_t* caption, uint32_t type, int width) {
-  return FieldDef{caption, id, type, width, 0, 0, 0, 0, 2, NO_LIST};
+// A column of a converted report: every value is text (FT_TEXT), left- or
+// right-aligned (FT_ALIGN_LEFT, FT_ALIGN_RIGHT).
+constexpr FieldDef Column(uint32_t id, const wchar_t* caption, uint32_t alignment, int width) {
+  return FieldDef{caption, id, FT_TEXT | alignment, width, 0, 0, 0, 0, 2, NO_LIST};
 }
 
-const FieldDef kFinancialColumns[] = {Column(7001, L"", LEFT, 28), Column(7002, L"Count", RIGHT, 4),
-                                      Column(7003, L"Amount", RIGHT, 17)};
-const FieldDef kClerkColumns[] = {Column(7011, L"", LEFT, 16), Column(7012, L"", LEFT, 18),
-                                  Column(7013, L"", RIGHT, 17)};
+const FieldDef kFinancialColumns[] = {Column(7001, L"", FT_ALIGN_LEFT, 28), Column(7002, L"Count", FT_ALIGN_RIGHT, 4),
+                                      Column(7003, L"Amount", FT_ALIGN_RIGHT, 17)};
+const FieldDef kClerkColumns[] = {Column(7011, L"", FT_ALIGN_LEFT, 16), Column(7012, L"", FT_ALIGN_LEFT, 18),
+                                  Column(7013, L"", FT_ALIGN_RIGHT, 17)};
 const FieldDef kClerkSalesColumns[] = {
-    Column(7021, L"CLERK#", LEFT, 2),       Column(7022, L"CLERK Name", RIGHT, 18),
-    Column(7023, L"PLU#/DEPT#", RIGHT, 16), Column(7024, L"PLU/DEPT Name", RIGHT, 20),
-    Column(7025, L"Quantity", RIGHT, 12),   Column(7026, L"Amount", RIGHT, 17),
-    Column(7025, L"Quantity", RIGHT, 12),   Column(7026, L"Amount", RIGHT, 17),
-    Column(7025, L"Quantity", RIGHT, 12),   Column(7026, L"Amount", RIGHT, 17)};
+    Column(7021, L"CLERK#", FT_ALIGN_LEFT, 2),       Column(7022, L"CLERK Name", FT_ALIGN_RIGHT, 18),
+    Column(7023, L"PLU#/DEPT#", FT_ALIGN_RIGHT, 16), Column(7024, L"PLU/DEPT Name", FT_ALIGN_RIGHT, 20),
+    Column(7025, L"Quantity", FT_ALIGN_RIGHT, 12),   Column(7026, L"Amount", FT_ALIGN_RIGHT, 17),
+    Column(7025, L"Quantity", FT_ALIGN_RIGHT, 12),   Column(7026, L"Amount", FT_ALIGN_RIGHT, 17),
+    Column(7025, L"Quantity", FT_ALIGN_RIGHT, 12),   Column(7026, L"Amount", FT_ALIGN_RIGHT, 17)};
 const FieldDef kDepartmentColumns[] = {
-    Column(7031, L"DEPT#", LEFT, 2),          Column(7032, L"DEPT Name", LEFT, 18),
-    Column(7033, L"LinkDEPT G No", LEFT, 2),  Column(7034, L"LinkDEPT G Name", LEFT, 18),
-    Column(7036, L"Quantity", RIGHT, 12),     Column(7037, L"Amount", RIGHT, 17)};
+    Column(7031, L"DEPT#", FT_ALIGN_LEFT, 2),          Column(7032, L"DEPT Name", FT_ALIGN_LEFT, 18),
+    Column(7033, L"LinkDEPT G No", FT_ALIGN_LEFT, 2),  Column(7034, L"LinkDEPT G Name", FT_ALIGN_LEFT, 18),
+    Column(7036, L"Quantity", FT_ALIGN_RIGHT, 12),     Column(7037, L"Amount", FT_ALIGN_RIGHT, 17)};
 const FieldDef kPluColumns[] = {
-    Column(7041, L"PLU#", LEFT, 14),           Column(7042, L"PLU Name", LEFT, 18),
-    Column(7043, L"LinkDEPT No", LEFT, 2),     Column(7044, L"LinkDEPT Name", LEFT, 18),
-    Column(7045, L"LinkPLU G No", LEFT, 2),    Column(7046, L"LinkPLU G Name", LEFT, 18),
-    Column(7047, L"Stock", RIGHT, 12),         Column(7049, L"Prict1 Qty", RIGHT, 12),
-    Column(7050, L"Prict1 Amt", RIGHT, 17),    Column(7052, L"Prict2 Qty", RIGHT, 12),
-    Column(7053, L"Prict2 Amt", RIGHT, 17),    Column(7055, L"Prict3 Qty", RIGHT, 12),
-    Column(7056, L"Prict3 Amt", RIGHT, 17)};
+    Column(7041, L"PLU#", FT_ALIGN_LEFT, 14),           Column(7042, L"PLU Name", FT_ALIGN_LEFT, 18),
+    Column(7043, L"LinkDEPT No", FT_ALIGN_LEFT, 2),     Column(7044, L"LinkDEPT Name", FT_ALIGN_LEFT, 18),
+    Column(7045, L"LinkPLU G No", FT_ALIGN_LEFT, 2),    Column(7046, L"LinkPLU G Name", FT_ALIGN_LEFT, 18),
+    Column(7047, L"Stock", FT_ALIGN_RIGHT, 12),         Column(7049, L"Prict1 Qty", FT_ALIGN_RIGHT, 12),
+    Column(7050, L"Prict1 Amt", FT_ALIGN_RIGHT, 17),    Column(7052, L"Prict2 Qty", FT_ALIGN_RIGHT, 12),
+    Column(7053, L"Prict2 Amt", FT_ALIGN_RIGHT, 17),    Column(7055, L"Prict3 Qty", FT_ALIGN_RIGHT, 12),
+    Column(7056, L"Prict3 Amt", FT_ALIGN_RIGHT, 17)};
 const FieldDef kUrgentPluColumns[] = {
-    Column(7061, L"PLU#", LEFT, 14),        Column(7062, L"LinkDEPT No", LEFT, 2),
-    Column(7063, L"LinkDEPT Name", LEFT, 18), Column(7065, L"Prict1 Qty", RIGHT, 12),
-    Column(7066, L"Prict1 Amt", RIGHT, 17), Column(7068, L"Prict2 Qty", RIGHT, 12),
-    Column(7069, L"Prict2 Amt", RIGHT, 17), Column(7071, L"Prict3 Qty", RIGHT, 12),
-    Column(7072, L"Prict3 Amt", RIGHT, 17)};
-const FieldDef kHourlyColumns[] = {Column(7081, L"Time HH:MM - HH:MM", LEFT, 16), Column(7082, L"cnt", RIGHT, 4),
-                                   Column(7083, L"Total", RIGHT, 17)};
-const FieldDef kOpenTableColumns[] = {Column(7091, L"TABLE#", LEFT, 3), Column(7092, L"CLERK#", LEFT, 2),
-                                      Column(7093, L"OLD BALANCE", RIGHT, 17)};
-const FieldDef kJournalColumns[] = {Column(7111, L"", LEFT, 24)};
+    Column(7061, L"PLU#", FT_ALIGN_LEFT, 14),        Column(7062, L"LinkDEPT No", FT_ALIGN_LEFT, 2),
+    Column(7063, L"LinkDEPT Name", FT_ALIGN_LEFT, 18), Column(7065, L"Prict1 Qty", FT_ALIGN_RIGHT, 12),
+    Column(7066, L"Prict1 Amt", FT_ALIGN_RIGHT, 17), Column(7068, L"Prict2 Qty", FT_ALIGN_RIGHT, 12),
+    Column(7069, L"Prict2 Amt", FT_ALIGN_RIGHT, 17), Column(7071, L"Prict3 Qty", FT_ALIGN_RIGHT, 12),
+    Column(7072, L"Prict3 Amt", FT_ALIGN_RIGHT, 17)};
+const FieldDef kHourlyColumns[] = {Column(7081, L"Time HH:MM - HH:MM", FT_ALIGN_LEFT, 16), Column(7082, L"cnt", FT_ALIGN_RIGHT, 4),
+                                   Column(7083, L"Total", FT_ALIGN_RIGHT, 17)};
+const FieldDef kOpenTableColumns[] = {Column(7091, L"TABLE#", FT_ALIGN_LEFT, 3), Column(7092, L"CLERK#", FT_ALIGN_LEFT, 2),
+                                      Column(7093, L"OLD BALANCE", FT_ALIGN_RIGHT, 17)};
+const FieldDef kJournalColumns[] = {Column(7111, L"", FT_ALIGN_LEFT, 24)};
 const FieldDef kTrainingClerkColumns[] = {
-    Column(7151, L"", LEFT, 18), Column(7152, L"", LEFT, 20), Column(7153, L"", LEFT, 18),
-    Column(7154, L"", LEFT, 18), Column(7155, L"", LEFT, 8),  Column(7156, L"", LEFT, 18),
-    Column(7157, L"", LEFT, 12), Column(7159, L"", LEFT, 17), Column(7160, L"", LEFT, 17),
-    Column(7162, L"", LEFT, 12), Column(7163, L"", LEFT, 17), Column(7165, L"", LEFT, 12),
-    Column(7166, L"", LEFT, 17)};
-const FieldDef kTrainingClerkGtColumns[] = {Column(7211, L"", LEFT, 16), Column(7212, L"", LEFT, 18),
-                                            Column(7213, L"", LEFT, 17), Column(7214, L"", RIGHT, 16)};
+    Column(7151, L"", FT_ALIGN_LEFT, 18), Column(7152, L"", FT_ALIGN_LEFT, 20), Column(7153, L"", FT_ALIGN_LEFT, 18),
+    Column(7154, L"", FT_ALIGN_LEFT, 18), Column(7155, L"", FT_ALIGN_LEFT, 8),  Column(7156, L"", FT_ALIGN_LEFT, 18),
+    Column(7157, L"", FT_ALIGN_LEFT, 12), Column(7159, L"", FT_ALIGN_LEFT, 17), Column(7160, L"", FT_ALIGN_LEFT, 17),
+    Column(7162, L"", FT_ALIGN_LEFT, 12), Column(7163, L"", FT_ALIGN_LEFT, 17), Column(7165, L"", FT_ALIGN_LEFT, 12),
+    Column(7166, L"", FT_ALIGN_LEFT, 17)};
+const FieldDef kTrainingClerkGtColumns[] = {Column(7211, L"", FT_ALIGN_LEFT, 16), Column(7212, L"", FT_ALIGN_LEFT, 18),
+                                            Column(7213, L"", FT_ALIGN_LEFT, 17), Column(7214, L"", FT_ALIGN_RIGHT, 16)};
 
 struct TemplateDef {
   uint32_t uTableId;

@@ -3,60 +3,14 @@
 #include <cstdio>
 
 #include "model_library/data/TableDef.h"
+#include "model_library/reports/ReportFields.h"
 #include "model_library/reports/ReportConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
 namespace {
 
-// A report descriptor's field: caption, type word and width; ids, input and
-// check kinds are 0.
-constexpr FieldDef ReportField(const wchar_t* caption, uint32_t type, int width) {
-  return FieldDef{caption, 0, type, width, 0, 0, 0, 0, 2, NO_LIST};
-}
-
-const FieldDef kFinancialFields[] = {
-    ReportField(L"Caption", 0x400, 12), ReportField(L"cnt", 0x902, 4), ReportField(L"amt", 0x908, 16),
-    ReportField(L"bcd15", 0x908, 16), ReportField(L"short", 0x902, 4)};
-const FieldDef kClerkFields[] = {ReportField(L"Clerk#", 0x801, 2), ReportField(L"Caption", 0x400, 18),
-                                 ReportField(L"CommitionRate", 0x902, 4)};
-const FieldDef kClerkSalesFields[] = {
-    ReportField(L"ECR Type", 0x801, 2), ReportField(L"No", 0x801, 2),    ReportField(L"Caption", 0x400, 18),
-    ReportField(L"PLU#", 0x908, 16),    ReportField(L"act", 0x812, 4),   ReportField(L"qty", 0x906, 12),
-    ReportField(L"amt", 0x908, 16),     ReportField(L"term", 0x801, 2)};
-const FieldDef kDepartmentFields[] = {
-    ReportField(L"DeptCount", 0x801, 2), ReportField(L"Caption", 0x400, 18), ReportField(L"DeptNo", 0x801, 2),
-    ReportField(L"DeptGNo", 0x801, 2),   ReportField(L"act", 0x812, 4),      ReportField(L"qty", 0x906, 12),
-    ReportField(L"amt", 0x908, 16)};
-const FieldDef kPluFields[] = {
-    ReportField(L"DeptCount", 0x801, 2),   ReportField(L"Caption", 0x400, 18), ReportField(L"PLU#", 0xb08, 14),
-    ReportField(L"PLUCaption", 0x400, 18), ReportField(L"DeptNo", 0x801, 2),   ReportField(L"PLUGNo", 0x801, 2),
-    ReportField(L"stock", 0x906, 12),      ReportField(L"act", 0x812, 4),      ReportField(L"qty", 0x906, 12),
-    ReportField(L"amt", 0x908, 16)};
-const FieldDef kUrgentPluFields[] = {ReportField(L"PLU#", 0xb08, 14), ReportField(L"LinkDept#", 0x801, 2),
-                                     ReportField(L"act", 0x812, 4), ReportField(L"qty", 0x906, 12),
-                                     ReportField(L"amt", 0x908, 16)};
-const FieldDef kHourlyFields[] = {ReportField(L"Time HH:MM - HH:MM", 0x400, 16), ReportField(L"cnt", 0x812, 4),
-                                  ReportField(L"Total", 0x908, 16)};
-const FieldDef kOpenTableFields[] = {ReportField(L"TABLE#", 0x801, 2), ReportField(L"CLERK#", 0x801, 2),
-                                     ReportField(L"OLD BALANCE", 0x908, 16)};
-const FieldDef kJournalFields[] = {ReportField(L"Rec", 0x400, 24)};
-// The training-clerk descriptor declares one field, yet the converter reads
-// all sixteen records (the name list widths and the value formats).
-const FieldDef kTrainingClerkFields[] = {
-    ReportField(L"ECR Type", 0x801, 2),     ReportField(L"DeptGCaption", 0x400, 18),
-    ReportField(L"DeptCaption", 0x400, 18), ReportField(L"PluGCaption", 0x400, 18),
-    ReportField(L"Clerk#", 0x401, 1),       ReportField(L"Caption", 0x400, 18),
-    ReportField(L"CommitionRate", 0x902, 4), ReportField(L"PLU#", 0x908, 16),
-    ReportField(L"PLUCaption", 0x400, 18),  ReportField(L"DeptNo", 0x801, 2),
-    ReportField(L"DeptGNo", 0x801, 2),      ReportField(L"PLUGNo", 0x801, 2),
-    ReportField(L"stock", 0x906, 12),       ReportField(L"act", 0x812, 4),
-    ReportField(L"qty", 0x906, 12),         ReportField(L"amt", 0x908, 16)};
-const FieldDef kFinancialGtFields[] = {
-    ReportField(L"Caption", 0x400, 12), ReportField(L"cnt", 0x812, 4), ReportField(L"amt", 0x908, 16),
-    ReportField(L"bcd15", 0x908, 16), ReportField(L"short", 0x802, 4)};
-const FieldDef kTrainingClerkGtFields[] = {ReportField(L"Clerk#", 0x400, 1), ReportField(L"Caption", 0x400, 18),
-                                           ReportField(L"CommitionRate", 0x902, 4)};
+using namespace report_fields;
 
 struct FieldList {
   const FieldDef* pFields;
