@@ -16,6 +16,7 @@ void InstallStopRequestHandlers() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;  // the flag is the whole answer: no call needs to fail with EINTR
   ::sigaction(SIGTERM, &action, nullptr);
   ::sigaction(SIGINT, &action, nullptr);
 }
