@@ -25,6 +25,7 @@ MODULES = [
     ("tools/ecrsim", ["platform"]),
     ("tools/ecrtool", ["common", "model_library/contract", "platform"]),
     ("tools/demodata", ["common", "model_library/contract", "platform"]),
+    ("logo_converter", ["platform"]),
     ("main_tool", ["common", "model_library/contract", "platform"]),
     ("testing", ["*"]),
 ]

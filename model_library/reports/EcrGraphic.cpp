@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr uint8_t kBlankDots = 0xFF;  // eight unprinted dots: the bitmap keeps 0 for a printed dot
+
 uint8_t ReverseBits(uint8_t byte) {
   byte = static_cast<uint8_t>((byte & 0xF0) >> 4 | (byte & 0x0F) << 4);
   byte = static_cast<uint8_t>((byte & 0xCC) >> 2 | (byte & 0x33) << 2);
@@ -45,6 +47,9 @@ int CEcrGraphic::Load(const wchar_t* folder) {
   m_bLoaded = 0;
   stTable_t* table = GetTable(0);
   if (!table) return 0;
+  // The rows pointer hands m_abPixels out as they are, so a load that fails
+  // must not leave an earlier logo's dots behind: every dot starts blank.
+  std::fill(m_abPixels.begin(), m_abPixels.end(), kBlankDots);
   if (!BeginLoad(folder)) return 0;
   const int width = table->nFieldCount;
   const int height = table->nRecordCount;

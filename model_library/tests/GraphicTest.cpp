@@ -80,6 +80,33 @@ TEST(GraphicTest, ShortFilesAndMissingFilesFail) {
   EXPECT_TRUE(Printed(foot, 0, 107));
 }
 
+TEST(GraphicTest, AFailedLoadLeavesNoEarlierDotsBehind) {
+  TempFolder folder;
+  folder.Write("GRP_HEAD.ECR", std::string(7776, '\xFF'));  // every dot printed
+  folder.Write("short.ecr", std::string(7775, '\xFF'));
+  const struct {
+    const char* what;
+    const wchar_t* file;
+    bool bWithoutFolder;
+  } failures[] = {
+      {"a short file", L"short.ecr", false},
+      {"a missing file", L"none.ecr", false},
+      {"no folder", L"GRP_HEAD.ECR", true},
+  };
+  for (const auto& f : failures) {
+    CGrpHead head;
+    ASSERT_EQ(1, head.SetFolder(folder.WPath().c_str()));
+    ASSERT_EQ(1, head.Load(nullptr));
+    ASSERT_TRUE(Printed(head, 100, 100));
+    const std::wstring failFolder = f.bWithoutFolder ? std::wstring() : folder.WPath();
+    EXPECT_EQ(0, head.LoadFile(failFolder.c_str(), f.file)) << f.what;
+    EXPECT_EQ(0, head.m_bLoaded) << f.what;
+    EXPECT_EQ(head.m_abPixels.data(), head.GetTable(0)->pRows) << f.what;
+    for (int y = 0; y < 216; ++y)
+      for (int x = 0; x < 288; ++x) ASSERT_FALSE(Printed(head, x, y)) << f.what << " at " << x << "," << y;
+  }
+}
+
 TEST(GraphicTest, ResetReleasesTheBitmapAndTheFolder) {
   TempFolder folder;
   folder.Write("GRP_HEAD.ECR", std::string(7776, '\0'));
