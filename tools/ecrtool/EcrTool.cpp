@@ -109,10 +109,9 @@ struct Session {
       if (table && table->nSortField >= 0 && !pData->Sort(t))
         return Fail(EXIT_REFUSED, "cannot save " + FileName() + ": The unique key (PLU code etc.) overlaps");
     }
-    if (!pData->Save(nullptr))
-      return Fail(EXIT_FILE_ERROR, "cannot save " + WithProblem(RegisterFilePath(*pData),
-                                                                platform::WriteProblem(RegisterFilePath(*pData))));
-    return EXIT_OK;
+    if (pData->Save(nullptr)) return EXIT_OK;
+    const std::wstring path = RegisterFilePath(*pData);
+    return Fail(EXIT_FILE_ERROR, "cannot save " + WithProblem(path, platform::WriteProblem(path)));
   }
 
   // The other register files of the folder, so that checks which look at
