@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -247,6 +249,40 @@ TEST_F(FileSafetyTest, TheNextSaveRemovesTemporaryFilesOfKilledSaves) {
   EXPECT_TRUE(data.Exists(".ecr-write-Ef34Gh"));
   EXPECT_TRUE(data.Exists(".ecr-write-notours"));
   close(running);
+}
+
+// Starts ecrtool and kills it after `delay`, wherever it is by then.
+void RunAndKill(const std::vector<std::string>& args, std::chrono::microseconds delay) {
+  const std::string path = std::string(ECR_BIN_DIR) + "/ecrtool";
+  std::vector<char*> argv = ArgumentVector(path, args);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+TEST_F(FileSafetyTest, KilledSavesNeverTearTheFileAndTheirLeftoversGo) {
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(0, Tool({"set", data.Path(), "PLU", "1", "0", "5", "1"}).nExitCode);
+  const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  const size_t size = data.Read("PLU.ECR").size();
+  std::mt19937 generator(7);
+  for (int i = 0; i < 30; ++i) {
+    const std::string price = std::to_string(100 + i);
+    RunAndKill({"set", data.Path(), "PLU", "1", "0", "5", price},
+               std::chrono::microseconds(generator() % (runTime.count() + 1)));
+    EXPECT_EQ(size, data.Read("PLU.ECR").size()) << "never torn";
+  }
+  const std::string price = Get("PLU", "1", "0", "5");
+  EXPECT_TRUE(price == "1" || (price.size() == 3 && price[0] == '1')) << price;
+  ASSERT_EQ(0, Tool({"set", data.Path(), "PLU", "1", "0", "5", "2"}).nExitCode);
+  EXPECT_TRUE(TemporaryFiles(data.Path()).empty());
 }
 
 TEST_F(FileSafetyTest, MessagesSayWhatIsWrongWithARegisterFile) {
