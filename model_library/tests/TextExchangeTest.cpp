@@ -1,6 +1,8 @@
 // Table text export and import: UTF-16 files of comma-separated rows.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "RecordTestSupport.h"
 #include "common/TableImport.h"
 #include "model_library/VarkelApp.h"
@@ -182,6 +184,30 @@ TEST_F(TextExchangeTest, ARefusedCellLeavesEveryRowAndTheChangeCount) {
   EXPECT_EQ(L"line 2, cell 3 \"12G4\": 0-9,A,B,C,D,E,F", DescribeRefusal(refusals[0]));
   EXPECT_EQ(before, std::string(reinterpret_cast<char*>(clerks.pRows), 2 * clerks.nRecordSize));
   EXPECT_EQ(0, app.m_clerk.m_nChanges);
+}
+
+// Damaged copies of an export, byte flips, cuts and stray separators: each
+// is imported whole or refused with the rows as they were.
+TEST_F(TextExchangeTest, DamagedExportsAreImportedWholeOrNotAtAll) {
+  stTable_t& clerks = *app.m_clerk.GetTable(1);
+  const std::string exported = "\xFF\xFE" + platform::WideToUtf16Le(Export(app.m_clerk, 1));
+  std::mt19937 generator(1);
+  const char stray[] = {',', '"', '\r', '\n', 'G', '9', '\0', '\xFF'};
+  int refused = 0;
+  for (int i = 0; i < 300; ++i) {
+    std::string bytes = exported;
+    switch (generator() % 3) {
+      case 0: bytes[generator() % bytes.size()] = static_cast<char>(generator()); break;
+      case 1: bytes.resize(generator() % bytes.size()); break;
+      default: bytes[2 + generator() % (bytes.size() - 2)] = stray[generator() % sizeof stray]; break;
+    }
+    const std::string before(reinterpret_cast<char*>(clerks.pRows), 2 * clerks.nRecordSize);
+    if (Import(app.m_clerk, 1, bytes) == 0) {
+      ++refused;
+      ASSERT_EQ(before, std::string(reinterpret_cast<char*>(clerks.pRows), 2 * clerks.nRecordSize)) << i;
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
