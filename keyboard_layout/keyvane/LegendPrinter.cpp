@@ -20,7 +20,8 @@ constexpr double LEGEND_POINTS_MAX = 9.0;
 constexpr double LEGEND_POINTS_MIN = 4.0;
 constexpr double LEGEND_POINTS_STEP = 0.5;
 constexpr double TITLE_POINTS = 8.0;
-constexpr double CUT_LINE_MM = 0.1;
+constexpr double CUT_MARK_MM = 0.2;
+constexpr double CELL_EDGE_MM = 0.1;
 const QColor kMarkColour(Qt::black);
 const QColor kCellEdgeColour(160, 160, 160);
 
@@ -65,11 +66,11 @@ int FitFont(QPainter& painter, const QString& text, const QRectF& area) {
 }
 
 void DrawCutLines(QPainter& painter, const CLegendSheet& sheet, const DeviceScale& scale) {
-  QPen mark(kMarkColour, CUT_LINE_MM * scale.dX);
+  QPen mark(kMarkColour, CUT_MARK_MM * scale.dX);
   painter.setPen(mark);
   for (const SheetLine& line : sheet.CutMarks())
     painter.drawLine(scale.Point(line.dX1, line.dY1), scale.Point(line.dX2, line.dY2));
-  QPen edge(kCellEdgeColour, CUT_LINE_MM * scale.dX, Qt::DotLine);
+  QPen edge(kCellEdgeColour, CELL_EDGE_MM * scale.dX, Qt::DotLine);
   painter.setPen(edge);
   painter.setBrush(Qt::NoBrush);
   for (int row = 0; row < sheet.Rows(); ++row)
