@@ -19,18 +19,19 @@
 
 namespace {
 
-QApplication& Application() {
+// One application for the whole test program, left to the end of the
+// process: Qt's own globals are gone by the time static objects would die.
+void EnsureApplication() {
   static int argc = 1;
   static char name[] = "keyvane_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  if (!qApp) new QApplication(argc, argv);
 }
 
 class KeyvaneWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application();
+    EnsureApplication();
     KeyCodes codes = SampleKeyboard();
     codes[2][5] = 200;  // a damaged code
     folder.WriteServiceMode(ServiceModeImage(codes));
