@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -152,7 +153,10 @@ void CKeyvaneWindow::SaveAsPng() {
 void CKeyvaneWindow::PrintSheet() {
   const CLegendSheet sheet = Sheet();
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(LegendPageLayout(sheet));
+  // Paper and orientation only: the printer keeps margins it can reach.
+  const QPageLayout page = LegendPageLayout(sheet);
+  printer.setPageSize(page.pageSize());
+  printer.setPageOrientation(page.orientation());
   printer.setDocName(QStringLiteral("Key legends"));
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;

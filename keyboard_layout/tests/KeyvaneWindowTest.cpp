@@ -3,7 +3,6 @@
 // PNG through the buttons.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
@@ -14,19 +13,11 @@
 
 #include "KeyboardFixture.h"
 #include "KeyvaneRun.h"
+#include "TestApplication.h"
 #include "keyboard_layout/KeyboardSession.h"
 #include "keyboard_layout/keyvane/KeyvaneWindow.h"
 
 namespace {
-
-// One application for the whole test program, left to the end of the
-// process: Qt's own globals are gone by the time static objects would die.
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "keyvane_tests";
-  static char* argv[] = {name, nullptr};
-  if (!qApp) new QApplication(argc, argv);
-}
 
 class KeyvaneWindowTest : public ::testing::Test {
  protected:
