@@ -74,5 +74,6 @@ const char* KeyvaneUsage() {
          "section [KEYVANE], key KeyPitch.\n"
          "\n"
          "Exit status: 0 done, 1 bad command line, 2 data missing (data folder,\n"
-         "model library or S_MODE.ECR), 3 the sheet could not be written.\n";
+         "model library or S_MODE.ECR), 3 the sheet could not be written, 4 no display\n"
+         "for the window (DISPLAY or WAYLAND_DISPLAY).\n";
 }

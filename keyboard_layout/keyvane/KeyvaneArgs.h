@@ -9,6 +9,7 @@ enum KeyvaneExit {
   KEYVANE_USAGE = 1,       // bad command line
   KEYVANE_NO_DATA = 2,     // settings, model library or service-mode file missing
   KEYVANE_NOT_WRITTEN = 3, // the sheet could not be written
+  KEYVANE_NO_DISPLAY = 4,  // the window has no display to go on
 };
 
 struct KeyvaneArgs {

@@ -56,7 +56,7 @@ int WritePdf(int argc, char** argv, const KeyvaneArgs& args) {
 
 int ShowWindow(int argc, char** argv, const KeyvaneArgs& args) {
   if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    return Fail(KEYVANE_USAGE, "no display to show the window on (DISPLAY or WAYLAND_DISPLAY); "
+    return Fail(KEYVANE_NO_DISPLAY, "no display to show the window on (DISPLAY or WAYLAND_DISPLAY); "
                                "Keyvane --pdf FILE CAPTION_FOLDER LANGUAGE writes the legends without one");
   QApplication application(argc, argv);
   const TilloraSettings settings = SettingsFor(args);

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "--pdf needs FILE CAPTION_FOLDER LANGUAGE"},
         FailureCase{"UnknownOption", nullptr, false, {"--png", "legends.pdf", "./Cap", "ENG"}, 1,
                     "unknown option --png"},
-        FailureCase{"WindowWithoutADisplay", nullptr, false, {"./Cap", "ENG"}, 1, "no display"},
+        FailureCase{"WindowWithoutADisplay", nullptr, false, {"./Cap", "ENG"}, 4, "no display"},
         FailureCase{"UnwritableFile", nullptr, false, {"--pdf", "Gone/legends.pdf", "./Cap", "ENG"}, 3,
                     "cannot write Gone/legends.pdf"}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.pszName; });
