@@ -7,20 +7,26 @@ namespace {
 
 std::string Quoted(const std::wstring& text) { return "\"" + platform::WideToUtf8(text) + "\""; }
 
+// Where a setting came from, for a message about it.
+std::string SourceOf(const TilloraSettings& settings, const char* key) {
+  const std::string ini = platform::WideToUtf8(settings.strIniPath);
+  if (!settings.bIniFound) return " (the default: there is no " + ini + "; start Keyvane in the main tool's folder)";
+  return std::string(" (") + key + " in " + ini + ")";
+}
+
 }  // namespace
 
 bool CKeyboardSession::Open(const TilloraSettings& settings, const std::wstring& captionFolder,
                             const std::wstring& language, std::string& error) {
-  const std::string source = " (set in " + platform::WideToUtf8(settings.strIniPath) + ")";
   const platform::FileStatus folder = platform::GetFileStatus(settings.strDataPath);
   if (!folder.bExists || !folder.bDirectory) {
-    error = "no data folder " + Quoted(settings.strDataPath) + source;
+    error = "no data folder " + Quoted(settings.strDataPath) + SourceOf(settings, "DataPath");
     return false;
   }
   const std::wstring library = settings.LibraryPath();
   if (library.empty()) {
     error = "the model " + Quoted(settings.strModel) + " is not in the model list " +
-            Quoted(settings.strListPath) + source;
+            Quoted(settings.strListPath) + SourceOf(settings, "EcrName");
     return false;
   }
   if (!m_library.Open(library, kAllExportsRequired, error)) return false;

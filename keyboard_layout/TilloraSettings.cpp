@@ -87,7 +87,7 @@ TilloraSettings ReadTilloraSettings() {
   settings.strIniPath = platform::JoinPath(platform::FromNativePath(std::filesystem::current_path(ignored).string()),
                                            TilloraSettings::FILE_NAME);
   CProfile profile;
-  profile.Load(settings.strIniPath);
+  settings.bIniFound = profile.Load(settings.strIniPath);
   for (const TextSetting& setting : kTextSettings)
     settings.*setting.value = profile.GetString(setting.section, setting.key, setting.defaultValue, MAX_VALUE_CHARS);
   settings.mapModels = ReadModelList(settings.strListPath);

@@ -15,6 +15,7 @@ struct TilloraSettings {
   static constexpr double MAX_KEY_PITCH_MM = 40.0;
 
   std::wstring strIniPath;
+  bool bIniFound = false;  // false: every value is a default
   std::wstring strDataPath;
   std::wstring strModel;
   std::wstring strLanguage;

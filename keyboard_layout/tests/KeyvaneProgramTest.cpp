@@ -102,6 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot write Gone/legends.pdf"}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.pszName; });
 
+TEST_F(KeyvaneProgramTest, StartedOutsideTheMainToolsFolderSaysSo) {
+  std::filesystem::remove(folder.Path("Tillora.ini"));
+  std::filesystem::rename(folder.Path("Data"), folder.Path("Elsewhere"));
+  const RunResult run = Keyvane(kPdfArgs);
+  EXPECT_EQ(2, run.nExitCode);
+  EXPECT_NE(std::string::npos, run.strErr.find("Keyvane: no data folder \"./Data\" (the default: there is no " +
+                                               folder.Path("Tillora.ini") +
+                                               "; start Keyvane in the main tool's folder)"))
+      << run.strErr;
+}
+
 TEST_F(KeyvaneProgramTest, AFailedWriteKeepsTheOldSheet) {
   folder.Root().Write("legends.pdf", "the sheet printed last week");
   std::filesystem::remove(folder.Path("Data/S_MODE.ECR"));
