@@ -128,3 +128,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${ECR_DOC_DIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/InstallPackage.cmake)
+
+# The tests of the installation and the package, which need the install rules above.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/install ${CMAKE_BINARY_DIR}/tests/install)
