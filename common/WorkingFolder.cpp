@@ -1,6 +1,7 @@
 #include "common/WorkingFolder.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -136,6 +137,11 @@ bool CopyCaptions(const std::wstring& folder, const InstalledFiles& installed, s
   return true;
 }
 
+std::wstring Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? platform::FromNativePath(value) : std::wstring();
+}
+
 std::wstring DataHome(const WorkingFolderRequest& request) {
   if (!request.strDataHome.empty()) return request.strDataHome;
   if (request.strHomeFolder.empty()) return std::wstring();
@@ -146,7 +152,8 @@ std::wstring DataHome(const WorkingFolderRequest& request) {
 
 InstalledFiles InstalledFilesOf(const std::wstring& programFolder) {
   const std::wstring programs = WithSlash(programFolder);
-  return InstalledFiles{programs, programs + L"../../share/ecr-toolkit/"};
+  const fs::path share = fs::path(Narrow(programs + L"../../share/ecr-toolkit/")).lexically_normal();
+  return InstalledFiles{programs, platform::FromNativePath(share.string())};
 }
 
 bool PrepareWorkingFolder(const std::wstring& folder, const InstalledFiles& installed, std::string& error) {
@@ -194,4 +201,13 @@ bool FolderOption(int argc, const char* const* argv, std::wstring& folder, std::
     }
   }
   return true;
+}
+
+bool RequestFromCommandLine(int argc, const char* const* argv, WorkingFolderRequest& request, std::string& error) {
+  std::error_code failure;
+  request.strCurrentFolder = platform::FromNativePath(fs::current_path(failure).string());
+  request.strHomeFolder = Environment("HOME");
+  request.strDataHome = Environment("XDG_DATA_HOME");
+  request.installed = InstalledFilesOf(platform::ExecutableFolder());
+  return FolderOption(argc, argv, request.strChosenFolder, error);
 }

@@ -39,6 +39,11 @@ bool ChooseWorkingFolder(const WorkingFolderRequest& request, std::wstring& fold
 // `error` when something cannot be created.
 bool PrepareWorkingFolder(const std::wstring& folder, const InstalledFiles& installed, std::string& error);
 
+// The request of a program started with these arguments: the current folder,
+// $HOME, $XDG_DATA_HOME, --folder, and the installation the running program
+// belongs to. False when --folder has no value.
+bool RequestFromCommandLine(int argc, const char* const* argv, WorkingFolderRequest& request, std::string& error);
+
 // The value of "--folder DIR" or "--folder=DIR" among the arguments, empty
 // when the option is absent. False when the option has no value.
 bool FolderOption(int argc, const char* const* argv, std::wstring& folder, std::string& error);

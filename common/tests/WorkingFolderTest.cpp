@@ -2,6 +2,7 @@
 // fills a new one from an installation.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "common/Profile.h"
 #include "common/WorkingFolder.h"
+#include "platform/FileSystem.h"
 #include "testing/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -76,7 +78,7 @@ TEST_F(WorkingFolderTest, AStartFromTheDesktopMakesTheProgramsOwnFolder) {
   for (const char* folder : {"Data", "Bmp", "Cap"}) EXPECT_TRUE(fs::is_directory(OwnFolder() + "/" + folder)) << folder;
 
   const std::string installed = m_root.File("usr/lib/ecr-toolkit/");
-  const std::string installedShare = installed + "../../share/ecr-toolkit/";
+  const std::string installedShare = m_root.File("usr/share/ecr-toolkit/");
   EXPECT_EQ(ReadAll(OwnFolder() + "/Ecr.lst"),
             "// Register models and their model libraries\nARVO-5X Ver1.00=" + installed + "Arvodll.so\n");
   EXPECT_EQ(ReadAll(OwnFolder() + "/Cap/ARVODLL_ENG.Cap"), std::string(kCaptionBytes, sizeof kCaptionBytes - 1));
@@ -159,8 +161,22 @@ TEST(InstalledFilesTest, TheSharedFilesAreBesideTheProgramsFolder) {
   for (const wchar_t* programs : {L"/usr/lib/ecr-toolkit", L"/usr/lib/ecr-toolkit/"}) {
     const InstalledFiles installed = InstalledFilesOf(programs);
     EXPECT_EQ(L"/usr/lib/ecr-toolkit/", installed.strProgramFolder);
-    EXPECT_EQ(L"/usr/lib/ecr-toolkit/../../share/ecr-toolkit/", installed.strShareFolder);
+    EXPECT_EQ(L"/usr/share/ecr-toolkit/", installed.strShareFolder);
   }
+}
+
+TEST(RequestFromCommandLineTest, TakesTheEnvironmentAndTheArguments) {
+  TempFolder data;
+  setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+  const char* const arguments[] = {"EcrTillora", "--folder", "/srv/shop"};
+  WorkingFolderRequest request;
+  std::string error;
+  ASSERT_TRUE(RequestFromCommandLine(3, arguments, request, error)) << error;
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(L"/srv/shop", request.strChosenFolder);
+  EXPECT_EQ(data.WPath(), request.strDataHome);
+  EXPECT_EQ(fs::current_path().wstring(), request.strCurrentFolder);
+  EXPECT_EQ(platform::ExecutableFolder(), request.installed.strProgramFolder);
 }
 
 TEST(FolderOptionTest, TakesTheFolderFromTheArguments) {
