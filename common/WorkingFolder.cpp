@@ -165,12 +165,10 @@ bool PrepareWorkingFolder(const std::wstring& folder, const InstalledFiles& inst
 }
 
 bool ChooseWorkingFolder(const WorkingFolderRequest& request, std::wstring& folder, std::string& error) {
-  if (!request.strChosenFolder.empty()) {
-    folder = request.strChosenFolder;
-  } else if (Exists(platform::JoinPath(request.strCurrentFolder, kSettingsFile))) {
-    folder = request.strCurrentFolder;
-    return true;
-  } else {
+  folder = request.strChosenFolder.empty() ? request.strCurrentFolder : request.strChosenFolder;
+  // A dealer's folder is used as it is.
+  if (Exists(platform::JoinPath(folder, kSettingsFile))) return true;
+  if (request.strChosenFolder.empty()) {
     const std::wstring dataHome = DataHome(request);
     if (dataHome.empty()) {
       error = "no home folder is known (HOME is not set); choose a working folder with --folder DIR";

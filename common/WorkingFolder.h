@@ -26,10 +26,12 @@ struct WorkingFolderRequest {
 
 constexpr wchar_t kProgramFolderName[] = L"EcrTillora";
 
-// The working folder: the chosen folder when one was given; else the current
-// folder when it holds Tillora.ini; else <data home>/EcrTillora. A folder
-// other than the current one gets what a first start needs and lacks (see
-// PrepareWorkingFolder). False with the reason in `error` when that fails.
+// The working folder: the chosen folder when one was given, else the current
+// folder when it holds Tillora.ini, else <data home>/EcrTillora. A folder
+// that holds Tillora.ini is used as it is; any other gets what a first start
+// needs and lacks (see PrepareWorkingFolder), so the program's own folder
+// also gets back what was removed from it. False with the reason in `error`
+// when that fails.
 bool ChooseWorkingFolder(const WorkingFolderRequest& request, std::wstring& folder, std::string& error);
 
 // Creates, where missing: the folder, Tillora.ini (English captions, the

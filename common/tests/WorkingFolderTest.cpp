@@ -122,6 +122,14 @@ TEST_F(WorkingFolderTest, TheUsersDataHomeHoldsTheOwnFolder) {
   EXPECT_TRUE(fs::exists(m_root.File("data/EcrTillora/Tillora.ini")));
 }
 
+TEST_F(WorkingFolderTest, AChosenFolderWithSettingsIsUsedAsItIs) {
+  WorkingFolderRequest request = Request(Home());
+  request.strChosenFolder = W(m_root.File("shop"));
+  EXPECT_EQ(m_root.File("shop"), Choose(request));
+  EXPECT_FALSE(fs::exists(m_root.File("shop/Ecr.lst")));
+  EXPECT_FALSE(fs::exists(OwnFolder()));
+}
+
 TEST_F(WorkingFolderTest, AChosenFolderWinsAndIsMadeWhenNew) {
   WorkingFolderRequest request = Request(m_root.File("shop"));
   request.strChosenFolder = W(m_root.File("new shop"));
