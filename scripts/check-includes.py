@@ -26,6 +26,7 @@ MODULES = [
     ("tools/ecrtool", ["common", "model_library/contract", "platform"]),
     ("tools/demodata", ["common", "model_library/contract", "platform"]),
     ("logo_converter", ["platform"]),
+    ("main_tool/logo", ["common", "model_library/contract", "platform", "logo_converter", "main_tool"]),
     ("main_tool", ["common", "model_library/contract", "platform"]),
     ("testing", ["*"]),
 ]
