@@ -17,9 +17,15 @@ std::string CLogoConversion::OutputCapturePath() const {
   return platform::RuntimeFolder() + "/" + kLockName + ".out";
 }
 
+bool CLogoConversion::Reserve() {
+  if (m_lock.IsCreated() || m_lock.Create(kLockName)) return true;
+  m_nResult = LOGO_CONVERT_BUSY;
+  return false;
+}
+
 bool CLogoConversion::Start(const LogoConversionRequest& request) {
   m_strOutputName = LogoOutputName(request.strPictureName, request.strLogoCode);
-  if (IsRunning() || !m_lock.Create(kLockName)) {
+  if (IsRunning() || !Reserve()) {
     m_nResult = LOGO_CONVERT_BUSY;
     return false;
   }

@@ -31,8 +31,12 @@ class CLogoConversion {
   CLogoConversion(const CLogoConversion&) = delete;
   CLogoConversion& operator=(const CLogoConversion&) = delete;
 
-  // Takes the lock and starts the converter. False when the run ended at
-  // once; Result() then says why (another conversion, no converter).
+  // Takes the lock ahead of the run, so that nothing of the run (its input
+  // picture above all) is written while another conversion is under way.
+  // False, with the result LOGO_CONVERT_BUSY, when another one holds it.
+  bool Reserve();
+  // Takes the lock unless reserved, and starts the converter. False when the
+  // run ended at once; Result() then says why (another conversion, no converter).
   bool Start(const LogoConversionRequest& request);
   bool IsRunning() const { return m_child.IsRunning(); }
   // Readable in poll() (or a socket notifier) once the converter has ended;

@@ -113,6 +113,17 @@ TEST_F(LogoConversionTest, SecondConversionWhileAnotherProcessConvertsIsBusy) {
   EXPECT_FALSE(pictures.Exists("LOGO_E7H.ECR"));
 }
 
+TEST_F(LogoConversionTest, ReservedConversionKeepsOthersOutAndStartsOnItsOwnLock) {
+  ASSERT_TRUE(WhitePicture(288, 216).save(QString::fromStdString(pictures.File("temp.bmp")), "BMP"));
+  CLogoConversion reserved, other;
+  ASSERT_TRUE(reserved.Reserve());
+  EXPECT_FALSE(other.Reserve());
+  EXPECT_EQ(other.Result(), 0xF0010000u);
+  ASSERT_TRUE(reserved.Start(Request(PictraPath())));
+  EXPECT_EQ(reserved.Finish(), 0x01000000u);
+  EXPECT_TRUE(other.Reserve()) << "free again once the run ended";
+}
+
 TEST_F(LogoConversionTest, MissingConverterFailsToStartAndFreesTheLock) {
   CLogoConversion conversion;
   EXPECT_FALSE(conversion.Start(Request(pictures.WPath() + L"/no-such-converter")));
@@ -121,7 +132,7 @@ TEST_F(LogoConversionTest, MissingConverterFailsToStartAndFreesTheLock) {
 }
 
 TEST_F(LogoConversionTest, CancelAsksTheConverterAndWaitsForItsEnd) {
-  const FakeConverter converter(pictures, FakeConverter::Behaviour::WaitForCancel);
+  const FakeConverter converter(pictures.Path(), FakeConverter::Behaviour::WaitForCancel);
   CLogoConversion conversion;
   ASSERT_TRUE(conversion.Start(Request(converter.Path())));
   ASSERT_TRUE(converter.WaitUntilStarted());
@@ -132,7 +143,7 @@ TEST_F(LogoConversionTest, CancelAsksTheConverterAndWaitsForItsEnd) {
 }
 
 TEST_F(LogoConversionTest, WithoutAResultLineTheExitStatusCounts) {
-  const FakeConverter converter(pictures, FakeConverter::Behaviour::ExitUnreadable);
+  const FakeConverter converter(pictures.Path(), FakeConverter::Behaviour::ExitUnreadable);
   CLogoConversion conversion;
   ASSERT_TRUE(conversion.Start(Request(converter.Path())));
   while (!conversion.TryFinish()) std::this_thread::sleep_for(std::chrono::milliseconds(5));

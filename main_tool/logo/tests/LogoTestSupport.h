@@ -79,29 +79,36 @@ class LockHolder {
 };
 
 // A converter that stands in for the real one where the test needs it to
-// wait for a cancel or to fail without a result line. It leaves "started"
-// and, when it ends by its own hand, "ended" in the picture folder.
+// wait for a cancel, to fail without a result line, or to show what it was
+// given. It leaves "started" and, when it ends by its own hand, "ended" in
+// the picture folder; RecordAndCancel also leaves its arguments in
+// "arguments" and its input picture as "given.bmp".
 class FakeConverter {
  public:
-  enum class Behaviour { WaitForCancel, ExitUnreadable };
+  enum class Behaviour { WaitForCancel, ExitUnreadable, RecordAndCancel };
 
-  FakeConverter(const TempFolder& pictures, Behaviour behaviour) : m_pictures(pictures) {
+  FakeConverter(const std::string& pictureFolder, Behaviour behaviour) : m_strPictures(pictureFolder + "/") {
     m_folder.Write("converter", Script(behaviour));
     std::filesystem::permissions(m_folder.File("converter"), std::filesystem::perms::owner_all);
   }
   std::wstring Path() const { return platform::FromNativePath(m_folder.File("converter")); }
-  bool WaitUntilStarted() const { return WaitFor([this] { return m_pictures.Exists("started"); }); }
-  bool EndedByItself() const { return m_pictures.Exists("ended"); }
+  bool WaitUntilStarted() const { return WaitFor([this] { return std::filesystem::exists(m_strPictures + "started"); }); }
+  bool EndedByItself() const { return std::filesystem::exists(m_strPictures + "ended"); }
 
  private:
   static std::string Script(Behaviour behaviour) {
     const std::string start = "#!/bin/sh\necho started > \"$1started\"\n";
-    if (behaviour == Behaviour::ExitUnreadable) return start + "exit 4\n";
+    switch (behaviour) {
+      case Behaviour::ExitUnreadable: return start + "exit 4\n";
+      case Behaviour::RecordAndCancel:
+        return start + "echo \"$@\" > \"$1arguments\"\ncp \"$1$2\" \"$1given.bmp\"\necho \"result 0x02010000\"\nexit 1\n";
+      case Behaviour::WaitForCancel: break;
+    }
     return start +
            "trap 'sleep 0.1; echo ended > \"$1ended\"; echo \"result 0x02010000\"; exit 1' TERM\n"
            "while :; do sleep 0.02; done\n";
   }
 
-  const TempFolder& m_pictures;
+  std::string m_strPictures;
   TempFolder m_folder;
 };
