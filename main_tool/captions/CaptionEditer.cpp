@@ -11,10 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "common/CaptionCell.h"
-#include "main_tool/editing/CaptionFont.h"
-#include "main_tool/editing/ControlId.h"
-#include "main_tool/shell/UmEvents.h"
+#include "main_tool/widgets/CaptionFont.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/UmEvents.h"
 
 namespace {
 
@@ -42,8 +41,9 @@ QLabel* MakeLabel(QWidget* parent, int id, const QString& text) {
 
 }  // namespace
 
-CCaptionEditer::CCaptionEditer(int32_t windowNumber, int32_t captionNumber, QWidget* owner)
-    : QDialog(owner), m_pOwner(owner), m_nWindowNumber(windowNumber), m_nCaptionNumber(captionNumber) {
+CCaptionEditer::CCaptionEditer(const CScreenContext& context, int32_t windowNumber, int32_t captionNumber,
+                               QWidget* owner)
+    : QDialog(owner), m_context(context), m_pOwner(owner), m_nWindowNumber(windowNumber), m_nCaptionNumber(captionNumber) {
   setWindowTitle(QStringLiteral("Caption Editer"));
   BuildControls();
   LoadCaption();
@@ -110,11 +110,10 @@ void CCaptionEditer::LoadCaption() {
   m_pCaptionNo->setText(QString::number(m_nCaptionNumber));
   m_pToolTip->setChecked(true);
 
-  CCaptionManagerBase* manager = CurrentCaptionManager();
-  const S_ECR_CAP* windowName = manager ? manager->GetCaption(m_nWindowNumber, 0) : nullptr;
+  const S_ECR_CAP* windowName = m_context.Caption(m_nWindowNumber, 0);
   m_pWndComment->setText(windowName ? CaptionToDisplay(windowName->text) : QStringLiteral("Unknown Window"));
 
-  const S_ECR_CAP* caption = manager ? manager->GetCaption(m_nWindowNumber, m_nCaptionNumber) : nullptr;
+  const S_ECR_CAP* caption = m_context.Caption(m_nWindowNumber, m_nCaptionNumber);
   if (caption) {
     m_logFont = caption->font;
     // The caption box holds one line; line breaks are kept as written in the file.
@@ -149,7 +148,7 @@ void CCaptionEditer::OnUpdate() {
   const int32_t window = static_cast<int32_t>(m_pWndNo->text().toUInt(&ok, 16));
   if (!ok || window == 0) return;
   const int32_t caption = m_pCaptionNo->text().toInt();
-  CCaptionManagerBase* manager = CurrentCaptionManager();
+  CCaptionManagerBase* manager = m_context.pCaptions;
   if (!manager) return;
   S_ECR_CAP record;
   record.font = m_logFont;
@@ -162,6 +161,6 @@ void CCaptionEditer::OnUpdate() {
 
 void CCaptionEditer::OnClose() {
   if (m_bChanged && m_bNumbersLocked && m_pOwner)
-    QCoreApplication::postEvent(m_pOwner, new CUmEvent(UM_REFRESH_WINDOW));
+    QCoreApplication::postEvent(m_pOwner, new CRefreshWindowEvent(m_context));
   accept();
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <cstdint>
 
+#include "main_tool/widgets/ScreenContext.h"
 #include "model_library/contract/CaptionManagerBase.h"
 
 class QCheckBox;
@@ -20,7 +21,7 @@ class CCaptionEditer : public QDialog {
  public:
   static constexpr int kTemplateId = 500;
 
-  CCaptionEditer(int32_t windowNumber, int32_t captionNumber, QWidget* owner);
+  CCaptionEditer(const CScreenContext& context, int32_t windowNumber, int32_t captionNumber, QWidget* owner);
 
   const S_LOGFONT& FontDescription() const { return m_logFont; }
   bool Changed() const { return m_bChanged != 0; }
@@ -34,6 +35,7 @@ class CCaptionEditer : public QDialog {
   void OnUpdate();
   void OnClose();
 
+  CScreenContext m_context;
   QPointer<QWidget> m_pOwner;
   int32_t m_nWindowNumber;
   int32_t m_nCaptionNumber;

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "main_tool/editing/EcrDialog.h"
+#include "main_tool/widgets/EcrDialog.h"
 #include "model_library/contract/EcrData.h"
 
 class QComboBox;
@@ -31,7 +31,7 @@ class CCardDlg : public CEcrDialog {
                    IDC_FIRST_GROUP = 1232, IDC_PREVIOUS = 5, IDC_NEXT = 4, IDC_CLOSE = 2 };
 
   // `record` is 1-based.
-  CCardDlg(stTable_t* table, int record, QWidget* parent);
+  CCardDlg(const CScreenContext& context, stTable_t* table, int record, QWidget* parent);
 
   bool Changed() const { return m_bChanged != 0; }
   stTable_t* Table() const { return m_pTable; }

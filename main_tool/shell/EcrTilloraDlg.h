@@ -2,7 +2,7 @@
 // caption language, then goes on to the function menu with Select.
 #pragma once
 
-#include "main_tool/editing/EcrDialog.h"
+#include "main_tool/widgets/EcrDialog.h"
 
 class QComboBox;
 class QLabel;
@@ -17,7 +17,7 @@ class CEcrTilloraDlg : public CEcrDialog {
   enum ControlId { IDC_MODEL_LIST = 1000, IDC_SELECT = 1001, IDC_LOGO_PICTURE = 1012, IDC_ECR_PICTURE = 1015,
                    IDC_LANGUAGE_LIST = 1018, IDC_TOOL_TITLE = 1115 };
 
-  CEcrTilloraDlg();
+  explicit CEcrTilloraDlg(const CScreenContext& context);
 
   int LayoutChild(QWidget* control, int dx, int dy) override;
 
@@ -40,6 +40,3 @@ class CEcrTilloraDlg : public CEcrDialog {
   CPictureFrame* m_pLogo = nullptr;
   CPictureFrame* m_pEcr = nullptr;
 };
-
-// "%s - %s": the model name and the data folder, the title of the screens.
-QString ScreenTitle();

@@ -2,13 +2,11 @@
 
 #include <QPushButton>
 
-#include "common/CaptionCell.h"
-#include "main_tool/editing/CaptionFont.h"
-#include "main_tool/editing/ControlId.h"
-#include "main_tool/shell/EcrTilloraApp.h"
-#include "main_tool/shell/EcrTilloraDlg.h"
-#include "main_tool/shell/MessageBox.h"
-#include "main_tool/shell/UmEvents.h"
+#include "common/ModelLibrary.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/MessageBox.h"
+#include "main_tool/widgets/ScreenRegistry.h"
+#include "main_tool/widgets/UmEvents.h"
 #include "platform/FileSystem.h"
 
 enum class MenuAction { ShowWindow, Dialog, FolderSelect, None };
@@ -62,15 +60,11 @@ QRect ButtonRect(const MenuButton& button) {
                kButtonWidth, kButtonHeight);
 }
 
-QString Caption16(int32_t caption, const wchar_t* fallback) {
-  return CaptionToDisplay(CaptionTextOr(CSelectDlg::kWindowNumber, caption, fallback));
-}
-
 // True when some data object holds changes that are not yet saved.
-bool AnyUnsavedChanges(CModelLibrary& library) {
-  const int count = library.GetEcrDataCount();
+bool AnyUnsavedChanges(CModelLibrary* library) {
+  const int count = library ? library->GetEcrDataCount() : 0;
   for (int index = 0; index < count; ++index) {
-    const CEcrData* data = library.GetEcrDataFromIndex(index);
+    const CEcrData* data = library->GetEcrDataFromIndex(index);
     if (data && data->m_nChanges > 0) return true;
   }
   return false;
@@ -78,7 +72,7 @@ bool AnyUnsavedChanges(CModelLibrary& library) {
 
 }  // namespace
 
-CSelectDlg::CSelectDlg() : CEcrDialog(kTemplateId, kWindowNumber) {
+CSelectDlg::CSelectDlg(const CScreenContext& context) : CEcrDialog(context, kTemplateId, kWindowNumber) {
   BuildButtons();
   SetTemplateSize(kTemplateWidth, kTemplateHeight);
   for (const MenuButton& button : kMenuButtons) BindCaption(Button(button.id), button.caption);
@@ -105,9 +99,8 @@ void CSelectDlg::OnRefreshWindow() {
 }
 
 void CSelectDlg::UpdateButtonsAndTitle() {
-  CEcrTilloraApp* app = TheApp();
   for (int32_t window : kStateWindowOrder) {
-    const CEcrData* object = app ? app->Library().GetEcrDataFromWndNo(window) : nullptr;
+    const CEcrData* object = Context().DataObject(window);
     for (const MenuButton& entry : kMenuButtons) {
       if (entry.stateWindow != window || m_setHidden.contains(entry.id)) continue;
       QPushButton* button = Button(entry.id);
@@ -119,15 +112,15 @@ void CSelectDlg::UpdateButtonsAndTitle() {
       }
     }
   }
-  setWindowTitle(ScreenTitle());
+  setWindowTitle(Context().strTitle);
 }
 
 void CSelectDlg::OnButton(const MenuButton& button) {
   switch (button.action) {
-    case MenuAction::ShowWindow: PostAppMessage(UM_SHOW_WINDOW, button.target); break;
+    case MenuAction::ShowWindow: Context().Post(new CShowWindowEvent(button.target)); break;
     case MenuAction::FolderSelect: OnFolderSelect(); break;
     case MenuAction::Dialog:
-      if (!TheApp() || !TheApp()->Screens().OpenDialog(static_cast<FunctionDialog>(button.target), this))
+      if (!Context().pScreens || !Context().pScreens->OpenDialog(static_cast<FunctionDialog>(button.target), *this))
         EcrMessageBox(this, tr("\"%1\" is not available in this version.").arg(QString::fromLatin1(button.text)));
       break;
     case MenuAction::None: break;
@@ -135,22 +128,19 @@ void CSelectDlg::OnButton(const MenuButton& button) {
 }
 
 void CSelectDlg::OnFolderSelect() {
-  CEcrTilloraApp* app = TheApp();
-  if (!app) return;
   QPushButton* folderButton = Button(kFolderSelectId);
   folderButton->setEnabled(false);
-  CToolConfig& config = app->Config();
-  const bool folderExists = platform::GetFileStatus(config.m_strDataPath).bDirectory;
-  const QString chosen = ChooseFolder(this, Caption16(16, L"Select EcrData Folder"),
-                                      folderExists ? QString::fromStdWString(config.m_strDataPath) : QString());
+  const std::wstring& dataPath = Context().strDataPath;
+  const bool folderExists = platform::GetFileStatus(dataPath).bDirectory;
+  const QString chosen = ChooseFolder(this, Context().CaptionText(kWindowNumber, 16, L"Select EcrData Folder"),
+                                      folderExists ? QString::fromStdWString(dataPath) : QString());
   if (!chosen.isEmpty()) {
-    const bool dropChanges = !AnyUnsavedChanges(app->Library()) ||
-                             EcrMessageBox(this, Caption16(15, L"The content under the correction is annulled\nIs it good?"),
-                                           MsgButtons::OkCancel, MsgIcon::Question) == MsgAnswer::Ok;
-    if (dropChanges) {
-      config.m_strDataPath = chosen.toStdWString();
-      PostAppMessage(UM_SET_DATA_FOLDER, config.m_strDataPath);
-    }
+    const bool dropChanges =
+        !AnyUnsavedChanges(Context().pLibrary) ||
+        EcrMessageBox(this,
+                      Context().CaptionText(kWindowNumber, 15, L"The content under the correction is annulled\nIs it good?"),
+                      MsgButtons::OkCancel, MsgIcon::Question) == MsgAnswer::Ok;
+    if (dropChanges) Context().Post(new CSetDataFolderEvent(chosen.toStdWString()));
   }
   folderButton->setEnabled(true);
 }

@@ -7,7 +7,7 @@
 
 #include <QSet>
 
-#include "main_tool/editing/EcrDialog.h"
+#include "main_tool/widgets/EcrDialog.h"
 
 class QPushButton;
 struct MenuButton;
@@ -18,7 +18,7 @@ class CSelectDlg : public CEcrDialog {
   static constexpr int kTemplateId = 103;
   static constexpr int32_t kWindowNumber = 16;
 
-  CSelectDlg();
+  explicit CSelectDlg(const CScreenContext& context);
 
   int LayoutChild(QWidget* control, int dx, int dy) override;
   QPushButton* Button(int id) const;

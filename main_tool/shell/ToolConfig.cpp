@@ -47,8 +47,6 @@ const ConfigKey kConfigKeys[] = {
     {L"OPTION", L"AutoPopup", nullptr, &CToolConfig::m_nAutoPopup, nullptr, 1, false},
 };
 
-CToolConfig* g_pToolConfig = nullptr;
-
 bool IsBlank(wchar_t ch) { return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n'; }
 
 std::wstring Trim(const std::wstring& text) {
@@ -66,9 +64,6 @@ std::wstring DecodeSingleByteText(const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
-
-CToolConfig* TheToolConfig() { return g_pToolConfig; }
-void SetTheToolConfig(CToolConfig* config) { g_pToolConfig = config; }
 
 void CToolConfig::Load(const std::wstring& iniPath) {
   CProfile profile;

@@ -14,8 +14,8 @@
 #include <QTest>
 
 #include "main_tool/editing/CardDlg.h"
-#include "main_tool/editing/ControlId.h"
 #include "main_tool/tests/EditingSupport.h"
+#include "main_tool/widgets/ControlId.h"
 #include "model_library/data/OptionLists.h"
 
 namespace {
@@ -71,7 +71,7 @@ class Card : public testing::Test {
   }
 
   CCardDlg& Open(stTable_t* table, int record) {
-    card = std::make_unique<CCardDlg>(table, record, nullptr);
+    card = std::make_unique<CCardDlg>(session->App().ScreenContext(), table, record, nullptr);
     card->show();
     card->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(card.get()));

@@ -13,13 +13,13 @@
 
 #include "common/Profile.h"
 #include "main_tool/captions/CaptionEditer.h"
-#include "main_tool/editing/CaptionFont.h"
-#include "main_tool/editing/ControlId.h"
-#include "main_tool/editing/EcrDialog.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
-#include "main_tool/shell/UmEvents.h"
 #include "main_tool/tests/QtTestSupport.h"
+#include "main_tool/widgets/CaptionFont.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/EcrDialog.h"
+#include "main_tool/widgets/UmEvents.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -37,7 +37,7 @@ std::string CaptionLine(int height, const std::string& face, const std::string& 
 // A dialog with one control of each resizing kind.
 class LayoutDialog : public CEcrDialog {
  public:
-  LayoutDialog() : CEcrDialog(999, 0x30) {
+  LayoutDialog() : CEcrDialog(CScreenContext(), 999, 0x30) {
     grid = new QTableView(this);
     grid->setGeometry(10, 10, 200, 100);
     list = new QListWidget(this);
@@ -106,7 +106,7 @@ TEST_F(DialogHost, ACaptionAddedLaterIsShownAfterTheRefresh) {
   caption.text = L"Price\r\nlook-ups";
   app->CaptionManager().SetCaption(16, 2, &caption);
   EXPECT_EQ(menu->Button(1011)->text(), QStringLiteral("PLU"));
-  CUmEvent refresh(UM_REFRESH_WINDOW);
+  CRefreshWindowEvent refresh(app->ScreenContext());
   QCoreApplication::sendEvent(menu, &refresh);
   EXPECT_EQ(menu->Button(1011)->text(), QStringLiteral("Price\nlook-ups"));
   EXPECT_EQ(menu->Button(1011)->font().pixelSize(), 14);
@@ -155,7 +155,7 @@ TEST_F(DialogHost, EscInTheEditorKeepsTheOldTextUntilTheNextRefresh) {
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(cached->nToolTip, 0);
   EXPECT_EQ(cached->toolTip, L"Edit the departments");
-  CUmEvent refresh(UM_REFRESH_WINDOW);
+  CRefreshWindowEvent refresh(app->ScreenContext());
   QCoreApplication::sendEvent(menu, &refresh);
   EXPECT_EQ(dept->text(), QStringLiteral("DEPT new"));
   EXPECT_TRUE(dept->toolTip().isEmpty());
@@ -236,7 +236,7 @@ TEST(CaptionEditerAlone, ShowsTableCaptionWindowInHexAndStoresUnderIt) {
   WorkingFolder work;
   CEcrTilloraApp app;
   app.CaptionManager().OpenCaptionFile(L"./Cap", L"M", L"ENG");
-  CCaptionEditer editor(WND_TABLE_CAPTIONS, 7, nullptr);
+  CCaptionEditer editor(app.ScreenContext(), WND_TABLE_CAPTIONS, 7, nullptr);
   EXPECT_EQ(qobject_cast<QLineEdit*>(FindControl(&editor, 3020))->text(), QStringLiteral("10000000"));
   EXPECT_EQ(qobject_cast<QLabel*>(FindControl(&editor, 3021))->text(), QStringLiteral("Unknown Window"));
   qobject_cast<QLineEdit*>(FindControl(&editor, 3023))->setText(QStringLiteral("Unit price"));

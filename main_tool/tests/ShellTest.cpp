@@ -8,15 +8,15 @@
 #include <QTimer>
 
 #include "common/Profile.h"
-#include "main_tool/editing/ControlId.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/EcrTilloraDlg.h"
-#include "main_tool/shell/MessageBox.h"
-#include "main_tool/shell/PictureFrame.h"
 #include "main_tool/shell/SelectDlg.h"
-#include "main_tool/shell/UmEvents.h"
 #include "main_tool/tests/PartialModelLibrary.h"
 #include "main_tool/tests/QtTestSupport.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/MessageBox.h"
+#include "main_tool/widgets/PictureFrame.h"
+#include "main_tool/widgets/UmEvents.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/TextCodec.h"
 
@@ -61,7 +61,7 @@ TEST_F(Shell, StartsWithDefaultsAndWritesTheSettingsAtExit) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ARVO-5X Ver1.00 - ./Data"));
     EXPECT_EQ(ControlOf<QComboBox>(app, 1000)->currentText(), QStringLiteral("ARVO-5X Ver1.00"));
-    QTimer::singleShot(0, [] { PostAppMessage(UM_ASK_EXIT); });
+    QTimer::singleShot(0, [&app] { QCoreApplication::postEvent(&app, new CAskExitEvent); });
     code = QApplication::exec();
     app.Exit();
   }
@@ -81,7 +81,7 @@ TEST_F(Shell, AnsweringNoToTheExitQuestionKeepsTheScreen) {
   CEcrTilloraApp app;
   app.Start();
   QWidget* screen = app.CurrentWindow();
-  QTimer::singleShot(0, [] { PostAppMessage(UM_ASK_EXIT); });
+  QTimer::singleShot(0, [&app] { QCoreApplication::postEvent(&app, new CAskExitEvent); });
   QTimer::singleShot(0, [] { QTimer::singleShot(0, [] { QCoreApplication::exit(5); }); });
   EXPECT_EQ(QApplication::exec(), 5);  // 0 would mean the question ended the program
   EXPECT_EQ(answers.texts.size(), 1);
@@ -104,7 +104,7 @@ TEST_F(Shell, WindowNumbersWithoutAScreenChangeNothing) {
   app.Start();
   QWidget* screen = app.CurrentWindow();
   for (int number : {0, 2, 15, 25, -1}) {
-    PostAppMessage(UM_SHOW_WINDOW, number);
+    QCoreApplication::postEvent(&app, new CShowWindowEvent(number));
     ProcessAll();
     EXPECT_EQ(app.CurrentWindow(), screen) << number;
   }
@@ -117,7 +117,7 @@ TEST_F(Shell, TheNextScreenTakesPlaceAndSizeOfTheCurrentOne) {
   QPointer<QWidget> first = app.CurrentWindow();
   first->setGeometry(120, 90, 700, 460);
   ProcessAll();
-  PostAppMessage(UM_SHOW_WINDOW, 16);
+  QCoreApplication::postEvent(&app, new CShowWindowEvent(16));
   ProcessAll();
   auto* menu = qobject_cast<CSelectDlg*>(app.CurrentWindow());
   ASSERT_NE(menu, nullptr);
@@ -297,14 +297,14 @@ TEST_F(FunctionMenu, AReloadedObjectSeesItsNewFileAndTheMenuFollows) {
   ASSERT_NE(menu, nullptr);
   ASSERT_FALSE(menu->Button(1034)->isEnabled());
   work.Write("Data/DEPT.ECR", "x");  // as after receiving the file
-  PostAppMessage(UM_RELOAD_DATA, 2, 17);  // neither a window number nor an index: ignored
+  QCoreApplication::postEvent(&app, new CReloadDataEvent(2, 17));  // neither a window number nor an index: ignored
   ProcessAll();
   EXPECT_FALSE(menu->Button(1034)->isEnabled());
-  PostAppMessage(UM_RELOAD_DATA, 0, 17);
+  QCoreApplication::postEvent(&app, new CReloadDataEvent(0, 17));
   ProcessAll();
   EXPECT_TRUE(menu->Button(1034)->isEnabled());
   work.Write("Data/PLU.ECR", "x");
-  PostAppMessage(UM_RELOAD_DATA, 1, 1);  // index 1: the PLU object
+  QCoreApplication::postEvent(&app, new CReloadDataEvent(1, 1));  // index 1: the PLU object
   ProcessAll();
   EXPECT_TRUE(menu->Button(1011)->isEnabled());
 }
