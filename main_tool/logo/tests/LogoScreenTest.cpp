@@ -18,9 +18,11 @@
 #include "main_tool/logo/PictraCnvDlg.h"
 #include "main_tool/logo/PictraViewDlg.h"
 #include "main_tool/logo/StaticEx.h"
+#include "common/CaptionMgr.h"
 #include "main_tool/logo/tests/LogoScreenHarness.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -415,6 +417,78 @@ TEST_F(Composer, ComposedTextOverAPictureBecomesTheRegistersLogo) {
 }
 
 }  // namespace
+
+// A caption line of the caption file: font numbers, face, text, no tool tip.
+std::string CaptionLine(const std::string& text) {
+  const std::string separator = "\xe2\xbf\xbf";  // U+2FFF
+  std::string line = "-13";
+  for (const char* field : {"0", "0", "0", "400", "0", "0", "0", "0", "0", "0", "0", "34", "DejaVu Sans"})
+    line += separator + field;
+  return line + separator + text + separator + "0" + separator + " ";
+}
+
+class CaptionedComposer : public LogoScreens {
+ protected:
+  void SetUp() override {
+    LogoScreens::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string file = "[22]\n2=" + CaptionLine("Make logo") + "\n7=" + CaptionLine("Stopped.") + "\n8=" +
+                             CaptionLine("No logo made") + "\n[131094]\n3=" + CaptionLine("Stop") + "\n[268435456]\n8000=" +
+                             CaptionLine("Header logo") + "\n";
+    std::filesystem::create_directory(root.File("Cap"));
+    root.Write("Cap/ARVODLL_ENG.Cap", "\xFF\xFE" + platform::WideToUtf16Le(platform::Utf8ToWide(file)));
+    ASSERT_EQ(captions.OpenCaptionFile(platform::FromNativePath(root.File("Cap")).c_str(), L"ARVODLL", L"ENG"), 1);
+    CScreenContext context = Context();
+    context.pCaptions = &captions;
+    dialog = std::make_unique<CLogoDlg>(context, CLogoDlg::kWindowNumber);
+    dialog->show();
+    ProcessAll();
+  }
+  void TearDown() override {
+    dialog.reset();
+    LogoScreens::TearDown();
+  }
+
+  CCaptionMgr captions;
+  std::unique_ptr<CLogoDlg> dialog;
+};
+
+TEST_F(CaptionedComposer, CaptionsNameTheControlsTheLogosAndTheMessages) {
+  EXPECT_EQ(ControlOf<QPushButton>(dialog.get(), CLogoDlg::kConvert)->text(), QStringLiteral("Make logo"));
+  EXPECT_EQ(ControlOf<QPushButton>(dialog.get(), CLogoDlg::kPreview)->text(), QString::fromUtf8("プレビュー"));
+  EXPECT_EQ(ControlOf<QComboBox>(dialog.get(), CLogoDlg::kLogos)->itemText(0), QStringLiteral("Header logo"));
+  EXPECT_EQ(ControlOf<QComboBox>(dialog.get(), CLogoDlg::kLogos)->itemText(1), QStringLiteral("GraphicFooter"));
+
+  const FakeConverter converter(root.File("Bmp"), FakeConverter::Behaviour::WaitForCancel);
+  UseConverter(converter.Path());
+  MessageBoxRecorder answers(MsgAnswer::Ok);
+  QString cancelText;
+  WithModalDialogs([this] { QTest::mouseClick(ControlOf<QPushButton>(dialog.get(), CLogoDlg::kConvert), Qt::LeftButton); },
+                   [&](QWidget* modal) {
+                     auto* cancel = ControlOf<QPushButton>(modal, CPictraCnvDlg::kCancel);
+                     cancelText = cancel->text();
+                     ASSERT_TRUE(converter.WaitUntilStarted());
+                     QTest::mouseClick(cancel, Qt::LeftButton);
+                   });
+  EXPECT_EQ(cancelText, QStringLiteral("Stop"));
+  UseConverter(PictureFolder() + L"/no-converter-here");
+  QTest::mouseClick(ControlOf<QPushButton>(dialog.get(), CLogoDlg::kConvert), Qt::LeftButton);
+  EXPECT_EQ(answers.texts, (QStringList{QStringLiteral("Stopped."), QStringLiteral("No logo made\n CODE:f0030000 H")}));
+}
+
+// Resizing: the text boxes and their group move down and widen, the editing
+// group grows, the frame and the picture list's neighbours above stay.
+TEST_F(Composer, ResizingMovesTheTextBoxesAndKeepsTheFrame) {
+  const QRect frame = Frame()->geometry(), text = Get<QLineEdit>(CLogoDlg::kTexts[0])->geometry();
+  const QRect folder = Get<QLabel>(CLogoDlg::kFolder)->geometry(), size = Get<QComboBox>(CLogoDlg::kSize)->geometry();
+  dialog->resize(dialog->size() + QSize(100, 60));
+  ProcessAll();
+  EXPECT_EQ(Frame()->geometry(), frame);
+  EXPECT_EQ(Get<QLabel>(CLogoDlg::kFolder)->geometry(), folder);
+  EXPECT_EQ(Get<QLineEdit>(CLogoDlg::kTexts[0])->geometry(), text.adjusted(0, 60, 100, 60));
+  EXPECT_EQ(Get<QComboBox>(CLogoDlg::kSize)->geometry(), size.translated(0, 60));
+  EXPECT_EQ(Label(0)->parentWidget(), Frame());
+}
 
 // The function menu's logo button, through the shell.
 TEST(LogoScreenInShell, FunctionMenuOpensTheComposerAndBackReturns) {
