@@ -69,22 +69,17 @@ CCardDlg::CCardDlg(const CScreenContext& context, stTable_t* table, int record, 
 }
 
 void CCardDlg::BuildControls() {
-  m_pDataNo = PlaceControl<QLabel>(this, IDC_DATA_NO, QRect(10, 12, 70, 22));
-  m_pDataNo->setText(QStringLiteral("DataNo."));
-  m_pSelector = PlaceControl<QComboBox>(this, IDC_RECORD_SELECTOR, QRect(85, 10, 110, 26));
+  m_pDataNo = PlaceControl<QLabel>(this, kDataNo);
+  m_pSelector = PlaceControl<QComboBox>(this, kRecordSelector);
   m_pSelector->setEditable(true);
   m_pSelector->setInsertPolicy(QComboBox::NoInsert);
-  m_pPrevious = PlaceControl<QPushButton>(this, IDC_PREVIOUS, QRect(430, 9, 95, 28));
-  m_pPrevious->setText(QStringLiteral("Previous"));
-  m_pNext = PlaceControl<QPushButton>(this, IDC_NEXT, QRect(535, 9, 95, 28));
-  m_pNext->setText(QStringLiteral("Next"));
-  m_pPages = PlaceControl<QTabBar>(this, IDC_PAGES, QRect(10, 46, 620, 28));
+  m_pPrevious = PlaceControl<QPushButton>(this, kPrevious);
+  m_pNext = PlaceControl<QPushButton>(this, kNext);
+  m_pPages = PlaceControl<QTabBar>(this, kPages);
   m_pPages->setFocusPolicy(Qt::StrongFocus);  // a click commits the entry being typed
   m_pPages->setExpanding(false);
   for (int k = 0; k < kRowsPerPage; ++k) BuildRow(k);
-  m_pClose = PlaceControl<QPushButton>(this, IDC_CLOSE,
-                                       QRect(535, kFirstRowTop + kRowsPerPage * kRowStep + 10, 95, 28));
-  m_pClose->setText(QStringLiteral("Close"));
+  m_pClose = PlaceControl<QPushButton>(this, kClose);
   for (QPushButton* button : {m_pPrevious, m_pNext, m_pClose}) button->setAutoDefault(false);
 
   connect(m_pPages, &QTabBar::currentChanged, this, [this](int page) {
@@ -124,11 +119,8 @@ void CCardDlg::Initialise() {
   if (!m_pTable) return;
   if (CEcrData* options = Context().DataObject(kOptionTablesWindow); options && !options->m_bLoaded)
     options->Load(nullptr);
-  BindCaption(this, 1);
-  BindCaption(m_pClose, 2);
-  BindCaption(m_pDataNo, 3);
-  BindCaption(m_pPrevious, 4);
-  BindCaption(m_pNext, 5);
+  BindCaption(this, kTitleCaption);
+  for (const CControlDef* control : {&kClose, &kDataNo, &kPrevious, &kNext}) BindCaption(*control);
 
   for (int record = 1; record <= m_pTable->nRecordCount; ++record) m_pSelector->addItem(QString::number(record));
   m_pSelector->setCurrentIndex(m_nRecord - 1);

@@ -56,7 +56,7 @@ CEcrTilloraDlg::CEcrTilloraDlg(const CScreenContext& context) : CEcrDialog(conte
   BuildControls();
   SetTemplateSize(kTemplateWidth, kTemplateHeight);
   setWindowTitle(Context().strTitle);
-  BindCaption(m_pSelect, 1);
+  BindCaption(kSelect);
   FillModelList();
   FillLanguageList();
   m_pToolTitle->setText(QString::fromStdWString(Context().strToolName));
@@ -64,18 +64,17 @@ CEcrTilloraDlg::CEcrTilloraDlg(const CScreenContext& context) : CEcrDialog(conte
 }
 
 void CEcrTilloraDlg::BuildControls() {
-  m_pToolTitle = PlaceControl<QLabel>(this, IDC_TOOL_TITLE, QRect(20, 14, 520, 44));
+  m_pToolTitle = PlaceControl<QLabel>(this, kToolTitle);
   m_pToolTitle->setAlignment(Qt::AlignCenter);
   m_pToolTitle->setFont(FontFromLogFont(TitleFont()));
-  m_pLogo = PlaceControl<CPictureFrame>(this, IDC_LOGO_PICTURE, QRect(20, 66, 250, 150));
-  m_pEcr = PlaceControl<CPictureFrame>(this, IDC_ECR_PICTURE, QRect(290, 66, 250, 150));
+  m_pLogo = PlaceControl<CPictureFrame>(this, kLogoPicture);
+  m_pEcr = PlaceControl<CPictureFrame>(this, kEcrPicture);
 
-  PlaceControl<QLabel>(this, 0, QRect(70, 240, 90, 26))->setText(tr("Model:"));
-  m_pModels = PlaceControl<QComboBox>(this, IDC_MODEL_LIST, QRect(160, 240, 330, 26));
-  PlaceControl<QLabel>(this, 0, QRect(70, 278, 90, 26))->setText(tr("Language:"));
-  m_pLanguages = PlaceControl<QComboBox>(this, IDC_LANGUAGE_LIST, QRect(160, 278, 130, 26));
-  m_pSelect = PlaceControl<QPushButton>(this, IDC_SELECT, QRect(350, 322, 140, 36));
-  m_pSelect->setText(QStringLiteral("Select (&S)"));
+  PlaceControl<QLabel>(this, kModelLabel);
+  m_pModels = PlaceControl<QComboBox>(this, kModelList);
+  PlaceControl<QLabel>(this, kLanguageLabel);
+  m_pLanguages = PlaceControl<QComboBox>(this, kLanguageList);
+  m_pSelect = PlaceControl<QPushButton>(this, kSelect);
   m_pSelect->setDefault(true);
 
   connect(m_pModels, &QComboBox::activated, this, &CEcrTilloraDlg::OnModelChosen);

@@ -14,8 +14,14 @@ class CEcrTilloraDlg : public CEcrDialog {
  public:
   static constexpr int kTemplateId = 102;
   static constexpr int32_t kWindowNumber = 1;
-  enum ControlId { IDC_MODEL_LIST = 1000, IDC_SELECT = 1001, IDC_LOGO_PICTURE = 1012, IDC_ECR_PICTURE = 1015,
-                   IDC_LANGUAGE_LIST = 1018, IDC_TOOL_TITLE = 1115 };
+  static constexpr CControlDef kToolTitle{1115, QRect(20, 14, 520, 44)};
+  static constexpr CControlDef kLogoPicture{1012, QRect(20, 66, 250, 150)};
+  static constexpr CControlDef kEcrPicture{1015, QRect(290, 66, 250, 150)};
+  static constexpr CControlDef kModelLabel{0, QRect(70, 240, 90, 26), 0, "Model:"};
+  static constexpr CControlDef kModelList{1000, QRect(160, 240, 330, 26)};
+  static constexpr CControlDef kLanguageLabel{0, QRect(70, 278, 90, 26), 0, "Language:"};
+  static constexpr CControlDef kLanguageList{1018, QRect(160, 278, 130, 26)};
+  static constexpr CControlDef kSelect{1001, QRect(350, 322, 140, 36), 1, "Select (&S)"};
 
   explicit CEcrTilloraDlg(const CScreenContext& context);
 

@@ -1,12 +1,11 @@
 #include "main_tool/shell/ToolConfig.h"
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "common/Profile.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
+#include "platform/WorkingDirectory.h"
 
 namespace {
 
@@ -109,7 +108,6 @@ void CToolConfig::LoadModelList(const std::wstring& listPath) {
 }
 
 std::wstring CToolConfig::PathInCurrentDirectory() {
-  std::vector<char> buffer(4096);
-  if (!getcwd(buffer.data(), buffer.size())) return kFileName;
-  return platform::JoinPath(platform::FromNativePath(buffer.data()), kFileName);
+  const std::wstring folder = platform::CurrentDirectory();
+  return folder.empty() ? std::wstring(kFileName) : platform::JoinPath(folder, kFileName);
 }

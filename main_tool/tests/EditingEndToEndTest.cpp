@@ -61,13 +61,17 @@ class EndToEnd : public testing::Test {
 };
 
 TEST_F(EndToEnd, TheFunctionMenuOpensEachTableEditor) {
-  const std::pair<int, int32_t> buttons[] = {{1034, 17}, {1011, 18}, {1014, 19}, {1032, 20}, {1035, 21}};
-  for (const auto& [id, window] : buttons) {
+  const std::pair<const CControlDef*, int32_t> buttons[] = {{&CSelectDlg::kDept, 17},
+                                                             {&CSelectDlg::kPlu, 18},
+                                                             {&CSelectDlg::kClerk, 19},
+                                                             {&CSelectDlg::kServiceMode, 20},
+                                                             {&CSelectDlg::kProgramMode, 21}};
+  for (const auto& [button, window] : buttons) {
     SCOPED_TRACE(window);
     session->App().ShowWindow(16);
     auto* menu = qobject_cast<CSelectDlg*>(session->App().CurrentWindow());
     ASSERT_NE(menu, nullptr);
-    menu->Button(id)->click();
+    menu->Button(*button)->click();
     ProcessAll();
     auto* editor = qobject_cast<CFlexListDlg*>(session->App().CurrentWindow());
     ASSERT_NE(editor, nullptr);
@@ -160,7 +164,7 @@ TEST_F(EndToEnd, TheRecordCardChangesADepartmentsTaxAndTheGridShowsIt) {
         ASSERT_NE(list, nullptr);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
-        qobject_cast<QPushButton*>(FindControl(card, CCardDlg::IDC_CLOSE))->click();
+        ControlOf<QPushButton>(card, CCardDlg::kClose)->click();
       });
   ASSERT_TRUE(opened);
   EXPECT_EQ(ValueAt(*departments, 1, tax), std::to_wstring(before + 1));

@@ -227,12 +227,12 @@ class RandomEditor {
           break;
         }
         case 3: {
-          auto* pages = qobject_cast<QTabBar*>(FindControl(&card, CCardDlg::IDC_PAGES));
+          auto* pages = ControlOf<QTabBar>(&card, CCardDlg::kPages);
           pages->setCurrentIndex(Below(pages->count()));
           continue;
         }
         default:
-          qobject_cast<QPushButton*>(FindControl(&card, Below(2) ? CCardDlg::IDC_NEXT : CCardDlg::IDC_PREVIOUS))
+          ControlOf<QPushButton>(&card, Below(2) ? CCardDlg::kNext : CCardDlg::kPrevious)
               ->click();
           continue;
       }

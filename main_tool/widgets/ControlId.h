@@ -36,10 +36,13 @@ Control* PlaceControl(QWidget* dialog, int id, const QRect& rect, const Argument
   return control;
 }
 
-// The same from the control's row: its id, place and template text.
+// The same from the control's row: its id, place (left to a layout when
+// empty) and template text.
 template <typename Control, typename... Arguments>
 Control* PlaceControl(QWidget* dialog, const CControlDef& def, const Arguments&... arguments) {
-  auto* control = PlaceControl<Control>(dialog, def.id, def.rect, arguments...);
+  auto* control = new Control(arguments..., dialog);
+  if (def.id) SetControlId(control, def.id);
+  if (!def.rect.isNull()) control->setGeometry(def.rect);
   if (def.text) SetControlText(control, QString::fromUtf8(def.text));
   return control;
 }
