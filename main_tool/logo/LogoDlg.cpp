@@ -142,7 +142,11 @@ void CLogoDlg::BuildControls() {
   m_pFrameGroup = PlaceControl<QGroupBox>(this, kFrameGroup);
   m_pFrame = PlaceControl<CLogoFrame>(this, kFrame, CLogoFrame::Empty::White);
   m_pFrame->move(kEditGroup.rect.topLeft() + kFrameOffset);
-  for (int line = 0; line < kTextLines; ++line) m_apLabels[line] = PlaceControl<CStaticEx>(m_pFrame, kLabels[line]);
+  FitFrameGroup();
+  for (int line = 0; line < kTextLines; ++line) {
+    m_apLabels[line] = PlaceControl<CStaticEx>(m_pFrame, kLabels[line]);
+    m_apLabels[line]->Place(kLabelOffsets[line]);
+  }
   BuildFontControls();
   BuildButtons();
 }
@@ -238,8 +242,10 @@ int CLogoDlg::LayoutChild(QWidget* control, int dx, int dy) {
 void CLogoDlg::OnLogoSelected(int index) {
   if (index < 0 || index >= static_cast<int>(m_logos.size())) return;
   m_pFrame->resize(LogoSize(*m_logos[index]));
-  m_pFrameGroup->setGeometry(m_pFrame->geometry().marginsAdded(kFrameGroupMargins));
+  FitFrameGroup();
 }
+
+void CLogoDlg::FitFrameGroup() { m_pFrameGroup->setGeometry(m_pFrame->geometry().marginsAdded(kFrameGroupMargins)); }
 
 void CLogoDlg::OnPictureSelected() {
   QListWidgetItem* picture = m_pPictures->currentItem();

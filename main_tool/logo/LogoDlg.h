@@ -35,12 +35,12 @@ class CLogoDlg : public CEcrDialog {
   static constexpr CControlDef kChangeFolder{1054, QRect(10, 460, 230, 32), 1, "BMPフォルダの変更"};
   static constexpr CControlDef kEditGroup{1060, QRect(250, 4, 484, 430), 6, "編集"};
   // The frame and the group around it follow the selected logo's size.
-  static constexpr CControlDef kFrame{1105, QRect()};
-  static constexpr CControlDef kFrameGroup{1056, QRect()};
-  // The text labels live inside the frame, at offsets from its corner.
-  static constexpr CControlDef kLabels[kTextLines] = {{1111, QRect(5, 5, 0, 0)},
-                                                      {1112, QRect(5, 25, 0, 0)},
-                                                      {1113, QRect(5, 45, 0, 0)}};
+  static constexpr CControlDef kFrame{1105};
+  static constexpr CControlDef kFrameGroup{1056};
+  // The text labels live inside the frame, at these offsets from its corner,
+  // and take the size of their text.
+  static constexpr CControlDef kLabels[kTextLines] = {{1111}, {1112}, {1113}};
+  static constexpr QPoint kLabelOffsets[kTextLines] = {{5, 5}, {5, 25}, {5, 45}};
   static constexpr CControlDef kFontGroup{1063, QRect(260, 254, 464, 150)};
   static constexpr CControlDef kFont{1104, QRect(270, 272, 230, 24)};
   static constexpr CControlDef kSize{1029, QRect(508, 272, 64, 24)};
@@ -73,6 +73,7 @@ class CLogoDlg : public CEcrDialog {
   void FillPictureList();
   void ShowPictureFolder();
   void EnableComposing(bool enabled);
+  void FitFrameGroup();
   CEcrGraphic* SelectedLogo() const;
 
   void OnLogoSelected(int index);

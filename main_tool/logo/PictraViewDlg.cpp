@@ -39,6 +39,7 @@ void CPictraViewDlg::BuildControls() {
   m_pFiles = PlaceControl<QListWidget>(this, kFiles);
   PlaceControl<QGroupBox>(this, kGroup);
   m_pFrame = PlaceControl<CLogoFrame>(this, kFrame, CLogoFrame::Empty::RedCross);
+  m_pFrame->move(kFrameCorner);
   m_pSetAsLogo = PlaceControl<QPushButton>(this, kSetAsLogo);
   connect(m_pSetAsLogo, &QPushButton::clicked, this, &CPictraViewDlg::OnSetAsLogo);
   connect(PlaceControl<QPushButton>(this, kClose), &QPushButton::clicked, this, &CPictraViewDlg::accept);

@@ -21,8 +21,9 @@ class CPictraViewDlg : public CEcrDialog {
   static constexpr int32_t kWindowNumber = 0x10016;
   static constexpr CControlDef kFiles{1107, QRect(10, 10, 180, 230)};
   static constexpr CControlDef kGroup{1243, QRect(200, 4, 308, 236)};
-  // Sized to the logo, at this corner.
-  static constexpr CControlDef kFrame{1106, QRect(210, 20, 0, 0)};
+  // Sized to the logo, at kFrameCorner.
+  static constexpr CControlDef kFrame{1106};
+  static constexpr QPoint kFrameCorner{210, 20};
   static constexpr CControlDef kSetAsLogo{1108, QRect(10, 252, 300, 30), 2, "The selection file is set as a logo"};
   static constexpr CControlDef kClose{2, QRect(418, 252, 90, 30), 3, "Close"};
 

@@ -502,7 +502,7 @@ TEST(LogoScreenInShell, FunctionMenuOpensTheComposerAndBackReturns) {
   auto* menu = qobject_cast<CSelectDlg*>(app.CurrentWindow());
   ASSERT_NE(menu, nullptr);
   MessageBoxRecorder answers(MsgAnswer::Ok);
-  QTest::mouseClick(menu->Button(1031), Qt::LeftButton);
+  QTest::mouseClick(menu->Button(CSelectDlg::kLogo), Qt::LeftButton);
   ProcessAll();
   auto* composer = qobject_cast<CLogoDlg*>(app.CurrentWindow());
   ASSERT_NE(composer, nullptr);

@@ -96,17 +96,19 @@ class FakeConverter {
   bool EndedByItself() const { return std::filesystem::exists(m_strPictures + "ended"); }
 
  private:
+  // "started" is written only once the script is ready for the close request.
   static std::string Script(Behaviour behaviour) {
-    const std::string start = "#!/bin/sh\necho started > \"$1started\"\n";
+    const std::string started = "echo started > \"$1started\"\n";
     switch (behaviour) {
-      case Behaviour::ExitUnreadable: return start + "exit 4\n";
+      case Behaviour::ExitUnreadable: return "#!/bin/sh\n" + started + "exit 4\n";
       case Behaviour::RecordAndCancel:
-        return start + "echo \"$@\" > \"$1arguments\"\ncp \"$1$2\" \"$1given.bmp\"\necho \"result 0x02010000\"\nexit 1\n";
+        return "#!/bin/sh\n" + started +
+               "echo \"$@\" > \"$1arguments\"\ncp \"$1$2\" \"$1given.bmp\"\necho \"result 0x02010000\"\nexit 1\n";
       case Behaviour::WaitForCancel: break;
     }
-    return start +
-           "trap 'sleep 0.1; echo ended > \"$1ended\"; echo \"result 0x02010000\"; exit 1' TERM\n"
-           "while :; do sleep 0.02; done\n";
+    return "#!/bin/sh\n"
+           "trap 'sleep 0.1; echo ended > \"$1ended\"; echo \"result 0x02010000\"; exit 1' TERM\n" +
+           started + "while :; do sleep 0.02; done\n";
   }
 
   std::string m_strPictures;
