@@ -41,8 +41,6 @@ CPictraCnvDlg::CPictraCnvDlg(const CScreenContext& context, CLogoConversion& con
   WatchConverter();
 }
 
-CPictraCnvDlg::~CPictraCnvDlg() = default;
-
 void CPictraCnvDlg::BuildControls() {
   PlaceControl<QLabel>(this, kConverting);
   connect(PlaceControl<QPushButton>(this, kCancel), &QPushButton::clicked, this, [this] { m_conversion.Cancel(); });
@@ -50,21 +48,20 @@ void CPictraCnvDlg::BuildControls() {
 
 // The configured animation when Qt can play it, else a busy bar.
 void CPictraCnvDlg::StartAnimation() {
-  m_pMovie = std::make_unique<QMovie>(QString::fromStdWString(LogoProgramsOf(Context()).strAnimation));
+  m_pMovie = new QMovie(QString::fromStdWString(LogoProgramsOf(Context()).strAnimation), QByteArray(), this);
   if (m_pMovie->isValid()) {
     auto* player = PlaceControl<QLabel>(this, kAnimation);
     player->setAlignment(Qt::AlignCenter);
-    player->setMovie(m_pMovie.get());
+    player->setMovie(m_pMovie);
     m_pMovie->start();
-    m_pAnimation = player;
-  } else {
-    auto* busy = PlaceControl<QProgressBar>(this, kAnimation);
-    const int margin = (kAnimation.rect.height() - kBusyBarHeight) / 2;
-    busy->setGeometry(kAnimation.rect.adjusted(0, margin, 0, -margin));
-    busy->setRange(0, 0);
-    m_pAnimation = busy;
+    player->show();
+    return;
   }
-  m_pAnimation->show();
+  auto* busy = PlaceControl<QProgressBar>(this, kAnimation);
+  const int margin = (kAnimation.rect.height() - kBusyBarHeight) / 2;
+  busy->setGeometry(kAnimation.rect.adjusted(0, margin, 0, -margin));
+  busy->setRange(0, 0);
+  busy->show();
 }
 
 void CPictraCnvDlg::WatchConverter() {
@@ -79,10 +76,14 @@ void CPictraCnvDlg::WatchConverter() {
 }
 
 void CPictraCnvDlg::OnConverterSignal() {
-  if (!m_conversion.TryFinish()) return;
+  // The end descriptor closes with the finished child: it is not watched meanwhile.
   if (m_pEndNotifier) m_pEndNotifier->setEnabled(false);
-  if (m_pEndPoll) m_pEndPoll->stop();
-  QCoreApplication::postEvent(this, new CLogoConvertDoneEvent);
+  if (m_conversion.TryFinish()) {
+    if (m_pEndPoll) m_pEndPoll->stop();
+    QCoreApplication::postEvent(this, new CLogoConvertDoneEvent);
+  } else if (m_pEndNotifier) {
+    m_pEndNotifier->setEnabled(true);
+  }
 }
 
 // Esc and the close box cancel like the button: the converter is asked to

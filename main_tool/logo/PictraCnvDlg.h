@@ -5,14 +5,11 @@
 // and the conversion then holds the result code and the output name.
 #pragma once
 
-#include <memory>
-
 #include "main_tool/logo/LogoConversion.h"
 #include "main_tool/widgets/ControlId.h"
 #include "main_tool/widgets/EcrDialog.h"
 
 class QMovie;
-class QPushButton;
 class QSocketNotifier;
 class QTimer;
 
@@ -30,7 +27,6 @@ class CPictraCnvDlg : public CEcrDialog {
   // dialog as soon as it runs.
   CPictraCnvDlg(const CScreenContext& context, CLogoConversion& conversion, const LogoConversionRequest& request,
                 QWidget* owner);
-  ~CPictraCnvDlg() override;
 
   void reject() override;
 
@@ -44,8 +40,7 @@ class CPictraCnvDlg : public CEcrDialog {
   void OnConverterSignal();
 
   CLogoConversion& m_conversion;
-  QWidget* m_pAnimation = nullptr;
-  std::unique_ptr<QMovie> m_pMovie;
+  QMovie* m_pMovie = nullptr;
   QSocketNotifier* m_pEndNotifier = nullptr;
   QTimer* m_pEndPoll = nullptr;
 };

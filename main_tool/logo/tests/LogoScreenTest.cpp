@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -199,12 +200,15 @@ TEST_F(Composer, CancelAsksTheConverterToStopWaitsAndOpensNoViewer) {
   const FakeConverter converter(root.File("Bmp"), FakeConverter::Behaviour::WaitForCancel);
   UseConverter(converter.Path());
   MessageBoxRecorder answers(MsgAnswer::Ok);
+  bool busyBar = false;
   const QStringList seen = Convert([&](QWidget* modal) {
     if (!qobject_cast<CPictraCnvDlg*>(modal)) return;
+    busyBar = ControlOf<QProgressBar>(modal, CPictraCnvDlg::kAnimation) != nullptr;  // no animation file
     ASSERT_TRUE(converter.WaitUntilStarted());
     QTest::mouseClick(ControlOf<QPushButton>(modal, CPictraCnvDlg::kCancel), Qt::LeftButton);
   });
   EXPECT_EQ(seen, QStringList{QStringLiteral("CPictraCnvDlg")});
+  EXPECT_TRUE(busyBar);
   EXPECT_TRUE(converter.EndedByItself());
   EXPECT_EQ(answers.texts, QStringList{QStringLiteral("It canceled")});
   EXPECT_FALSE(root.Exists("Bmp/temp.bmp"));
