@@ -8,7 +8,7 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-ipafont-gothic fonts-noto-mono
   clang libclang-rt-14-dev
-  python3 xvfb xauth
+  python3 xvfb xauth poppler-utils
 "
 
 missing=""
