@@ -20,7 +20,7 @@
 #include "common/ModelLibrary.h"
 #include "main_tool/logo/LogoEvents.h"
 #include "main_tool/logo/tests/LogoTestSupport.h"
-#include "main_tool/tests/QtTestSupport.h"
+#include "testing/qt/QtTestSupport.h"
 #include "main_tool/widgets/ControlId.h"
 #include "main_tool/widgets/ScreenContext.h"
 #include "main_tool/widgets/UmEvents.h"
