@@ -35,6 +35,18 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
+// The process's file-creation mask, read without changing it: umask() can
+// only be asked by setting it, which races with files other threads create.
+mode_t CurrentUmask() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  unsigned mask = 022;  // the usual mask, should /proc be missing
+  char line[256];
+  while (status && std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+  if (status) std::fclose(status);
+  return static_cast<mode_t>(mask & 0777);
+}
+
 }  // namespace
 
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
@@ -168,9 +180,7 @@ bool WriteFileAtomic(const std::wstring& path, const void* data, size_t size) {
     }
     mode = st.st_mode & 07777;
   } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+    mode = 0666 & ~CurrentUmask();
   }
   bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, static_cast<const uint8_t*>(data), size) &&
             fsync(fd) == 0;

@@ -2,8 +2,8 @@
 // rule, the retry policy and the two procedures, over the in-memory transport.
 #include <gtest/gtest.h>
 
-#include "platform/ScriptedTransport.h"
 #include "platform/TransferResult.h"
+#include "testing/ScriptedTransport.h"
 #include "transfer/FileTransfer.h"
 #include "transfer/LinkFrames.h"
 
@@ -64,7 +64,7 @@ class LinkTest : public ::testing::Test {
     for (const Bytes& reply : replies) m_transport.Deliver(reply);
   }
 
-  platform::CScriptedTransport m_transport;
+  ecrtest::CScriptedTransport m_transport;
   CComPort m_port;
   uint32_t m_nResult = platform::TR_NOT_COMPLETED;
   CLinkProtocol m_link;
@@ -95,7 +95,7 @@ TEST(LinkFrames, ChecksumEncodingAndFixedFrames) {
 TEST_F(LinkTest, FramesWhoseLengthIsAMultipleOf8GoOutAs2Writes) {
   for (size_t n : {128u, 8u, 5u, 129u}) {
     SCOPED_TRACE(n);
-    platform::CScriptedTransport transport;
+    ecrtest::CScriptedTransport transport;
     CComPort port;
     port.Attach(transport);
     uint32_t nResult = 1;
@@ -134,7 +134,7 @@ TEST(LinkRetries, ReplySequencesGiveTheirResults) {
   const Bytes frame = {0xD0, 0x06, 0x00, 0x00};
   for (const RetryCase& c : cases) {
     SCOPED_TRACE(c.pszName);
-    platform::CScriptedTransport transport;
+    ecrtest::CScriptedTransport transport;
     CComPort port;
     port.Attach(transport);
     uint32_t nResult = platform::TR_NOT_COMPLETED;
@@ -173,7 +173,7 @@ TEST(LinkDataFrames, ReadDataFrameJudgesFrames) {
   };
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.pszName);
-    platform::CScriptedTransport transport;
+    ecrtest::CScriptedTransport transport;
     CComPort port;
     port.Attach(transport);
     uint32_t nResult = 1;
@@ -221,7 +221,7 @@ TEST(LinkSendShapes, EndMarkClosesTheLastShortFrameOrComesAlone) {
   };
   for (const SendShapeCase& c : cases) {
     SCOPED_TRACE(c.nSize);
-    platform::CScriptedTransport transport;
+    ecrtest::CScriptedTransport transport;
     CComPort port;
     port.Attach(transport);
     uint32_t nResult = 1;

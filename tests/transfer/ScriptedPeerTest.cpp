@@ -7,7 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "TransferHarness.h"
+#include "testing/TransferHarness.h"
 #include "platform/TransferResult.h"
 
 using Bytes = std::vector<uint8_t>;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TransferHarness.h"
+#include "testing/TransferHarness.h"
 #include "platform/TransferResult.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include "platform/HexTrace.h"
 #include "platform/NamedEvent.h"
 #include "platform/Process.h"
-#include "platform/ScriptedTransport.h"
 #include "platform/SerialPort.h"
+#include "platform/SerialRate.h"
+#include "testing/ScriptedTransport.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ TEST(TermiosPort, RawBytesBothWaysWithoutBlocking) {
   platform::CTermiosPort port;
   EXPECT_FALSE(port.Open("/nonexistent/tty", {}));
   EXPECT_FALSE(port.Open("/dev/null", {}));  // not a tty
-  EXPECT_FALSE(port.Open(pty.Device(), {12345, platform::SerialParity::Odd}));  // no such rate
+  EXPECT_FALSE(port.Open(pty.Device(), {0, platform::SerialParity::Odd}));  // no rate at all
   ASSERT_TRUE(port.Open(pty.Device(), {115200, platform::SerialParity::Odd}));
-  port.SetModemLines(true, true);
+  port.SetModemLine(platform::ModemLine::Rts, true);
+  port.SetModemLine(platform::ModemLine::Dtr, true);
   EXPECT_EQ(port.ReadByte(), platform::CSerialTransport::kNoByte);
   EXPECT_EQ(port.QueueLength(), 0);
   // Bytes a line discipline would change (CR, ^C, ^S, ^D) pass untouched.
@@ -69,12 +71,26 @@ TEST(TermiosPort, RawBytesBothWaysWithoutBlocking) {
   EXPECT_EQ(port.ReadByte(), platform::CSerialTransport::kLinkFailed);
 }
 
+// Standard rates through their constants, the others through the kernel's
+// arbitrary-rate interface; the device reports each rate back.
+TEST(TermiosPort, TakesAnyRateARegisterMayUse) {
+  PseudoTerminal pty;
+  for (uint32_t nRate : {110u, 300u, 9600u, 14400u, 56000u, 115200u, 128000u, 256000u}) {
+    SCOPED_TRACE(nRate);
+    platform::CTermiosPort port;
+    ASSERT_TRUE(port.Open(pty.Device(), {nRate, platform::SerialParity::Odd}));
+    uint32_t nActual = 0;
+    ASSERT_TRUE(platform::GetBaudRate(port.Descriptor(), nActual));
+    EXPECT_EQ(nActual, nRate);
+  }
+}
+
 TEST(HexTrace, WritesAndReceivedRunsAsHexLines) {
   char* buffer = nullptr;
   size_t size = 0;
   std::FILE* trace = ::open_memstream(&buffer, &size);
   {
-    platform::CScriptedTransport inner;
+    ecrtest::CScriptedTransport inner;
     inner.Deliver({0xD9, 0x06, 0xDF, 0x00});
     platform::CTracingTransport traced(inner, trace);
     const uint8_t frame[] = {0xD0, 0x06, 0x00, 0x00};

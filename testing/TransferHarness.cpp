@@ -1,4 +1,4 @@
-#include "TransferHarness.h"
+#include "testing/TransferHarness.h"
 
 #include <csignal>
 #include <cstdio>
