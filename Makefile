@@ -3,7 +3,9 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: all deps build test sanitize fuzz bench clean run screenshots
+FUZZ_SECONDS ?= 20
+
+.PHONY: all deps build test sanitize fuzz fuzz-run bench clean run screenshots
 
 all: build
 
@@ -29,6 +31,10 @@ sanitize: deps
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G "$(GENERATOR)" -DECR_FUZZ=ON -DECR_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-fuzz -j $(JOBS)
+
+# Each libFuzzer target for FUZZ_SECONDS seconds on a corpus made from the demo data.
+fuzz-run: fuzz
+	sh scripts/fuzz-all.sh build-fuzz $(FUZZ_SECONDS)
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks
