@@ -100,6 +100,8 @@ bool CRegisterLine::Write(const std::vector<uint8_t>& bytes) {
   const size_t nBatch = static_cast<size_t>(std::max<int64_t>(1, kBatchNs / m_nCharNs));
   size_t nSent = 0;
   while (nSent < bytes.size()) {
+    // At a low rate a frame takes seconds; a close request need not wait for it.
+    if (platform::StopRequested()) return false;
     size_t nNext = std::min(bytes.size(), nSent + nBatch);
     SleepUntil(start + m_nCharNs * static_cast<int64_t>(nNext));
     if (!WriteNow(bytes.data() + nSent, nNext - nSent)) return false;
