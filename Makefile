@@ -18,14 +18,17 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# A test that hangs fails after TEST_TIMEOUT seconds instead of holding CI up.
+TEST_TIMEOUT ?= 300
+
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # Robustness tests under AddressSanitizer and UBSan, in a build of their own.
 sanitize: deps
 	cmake -S . -B build-asan -G "$(GENERATOR)" -DECR_SANITIZE=ON -DECR_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # libFuzzer targets, built with clang into build-fuzz/bin.
 fuzz: deps
