@@ -1,12 +1,12 @@
 #include "platform/SerialPort.h"
 
 #include <cerrno>
-
-#include "platform/SerialRate.h"
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "platform/SerialRate.h"
 
 namespace platform {
 
@@ -17,10 +17,13 @@ struct BaudSpeed {
   speed_t speed;
 };
 
+// Rates with a speed constant of their own; any other goes through the
+// kernel's arbitrary-rate interface.
 constexpr BaudSpeed kBaudSpeeds[] = {
     {50, B50},           {75, B75},           {110, B110},         {150, B150},
-    {200, B200},         {1800, B1800},       {300, B300},         {600, B600},         {1200, B1200},       {2400, B2400},
-    {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},
+    {1800, B1800},       {2400, B2400},       {4800, B4800},       {9600, B9600},
+    {19200, B19200},     {38400, B38400},
     {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},
     {500000, B500000},   {576000, B576000},   {921600, B921600},   {1000000, B1000000},
 };
