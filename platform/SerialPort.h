@@ -41,9 +41,10 @@ struct SerialSettings {
 };
 
 // A tty device in raw mode: the requested rate (a standard one through its
-// speed constant, any other through the kernel's arbitrary-rate interface), 8 data bits, the requested
-// parity (checked on input when not None), one stop bit, no flow control of
-// any kind, opened exclusively and non-blocking, both queues flushed.
+// speed constant, any other through the kernel's arbitrary-rate interface),
+// 8 data bits, the requested parity (checked on input when not None), one
+// stop bit, no flow control of any kind, opened exclusively and non-blocking,
+// both queues flushed.
 class CTermiosPort : public CSerialTransport {
  public:
   CTermiosPort() = default;
