@@ -11,6 +11,7 @@
 
 #include "platform/PseudoTerminal.h"
 #include "platform/TransferResult.h"
+#include "testing/ProgramRun.h"
 #include "testing/TransferHarness.h"
 
 namespace {
@@ -367,36 +368,19 @@ TEST_F(SendrixEndToEnd, CloseRequestWhileTheRegisterIsSilentEndsWithResult1) {
 
 }  // namespace
 
-namespace {
-
-// Runs a program of build/bin with its output in a file; returns its status.
-int RunProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& outputPath, std::string& output) {
-  platform::CChildProcess process;
-  platform::ProcessOptions options;
-  options.strStdoutPath = outputPath;
-  options.strStderrPath = outputPath + ".err";
-  if (!process.Start(std::string(ECR_BIN_DIR) + "/" + program, args, options)) return -1;
-  int status = process.Wait();
-  std::vector<uint8_t> bytes = ReadBytes(outputPath);
-  std::vector<uint8_t> errors = ReadBytes(outputPath + ".err");
-  output.assign(bytes.begin(), bytes.end());
-  output.append(errors.begin(), errors.end());
-  return status;
-}
-
-}  // namespace
-
 TEST_F(SendrixEndToEnd, HelpAndUsageErrors) {
-  std::string output, path = m_sandbox.Scratch() + "help.txt";
-  EXPECT_EQ(RunProgram("Sendrix", {"--help"}, path, output), 0);
-  EXPECT_NE(output.find("Usage: Sendrix"), std::string::npos);
-  EXPECT_EQ(RunProgram("ecrsim", {"--help"}, path, output), 0);
-  EXPECT_NE(output.find("--silent-after"), std::string::npos);
-  EXPECT_EQ(RunProgram("ecrsim", {"--nak"}, path, output), 2);
-  EXPECT_NE(output.find("needs a value"), std::string::npos);
-  EXPECT_EQ(RunProgram("ecrsim", {"--bad-frames", "odd,wrong"}, path, output), 2);
-  EXPECT_EQ(RunProgram("ecrsim", {"--frobnicate"}, path, output), 2);
+  const std::string scratch = m_sandbox.Scratch();
+  ProgramResult help = RunProgram("Sendrix", {"--help"}, scratch);
+  EXPECT_EQ(help.nExitCode, 0);
+  EXPECT_NE(help.strOut.find("Usage: Sendrix"), std::string::npos);
+  help = RunProgram("ecrsim", {"--help"}, scratch);
+  EXPECT_EQ(help.nExitCode, 0);
+  EXPECT_NE(help.strOut.find("--silent-after"), std::string::npos);
+  ProgramResult missing = RunProgram("ecrsim", {"--nak"}, scratch);
+  EXPECT_EQ(missing.nExitCode, 2);
+  EXPECT_NE(missing.strErr.find("needs a value"), std::string::npos);
+  EXPECT_EQ(RunProgram("ecrsim", {"--bad-frames", "odd,wrong"}, scratch).nExitCode, 2);
+  EXPECT_EQ(RunProgram("ecrsim", {"--frobnicate"}, scratch).nExitCode, 2);
 }
 
 TEST_F(SendrixEndToEnd, SimulatorLinkNamesItsDevice) {
