@@ -39,7 +39,8 @@ OS_HEADERS = {"unistd.h", "fcntl.h", "termios.h", "poll.h", "signal.h", "csignal
               "glob.h", "fnmatch.h", "wordexp.h", "syslog.h", "utmp.h", "termio.h"}
 OS_HEADER_FOLDERS = ("sys/", "asm/", "linux/", "arpa/", "netinet/", "net/", "bits/")
 OS_MODULES = {"platform", "testing", "test"}
-# TEMPORARY, removed at merge: files still being moved onto platform/.
+# TEMPORARY ALLOW-LIST: these files are being moved onto platform/ on another
+# branch; remove each entry when that branch is merged.
 OS_HEADER_ALLOWED = {
     "main_tool/shell/ToolConfig.cpp",
 }
