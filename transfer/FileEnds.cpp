@@ -1,5 +1,8 @@
 #include "transfer/FileEnds.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/FileSystem.h"
 
 namespace {
@@ -12,11 +15,13 @@ std::wstring ResolvedPath(const std::string& path) {
 
 bool CFileSource::Open(const std::string& path) {
   Close();
-  std::wstring resolved = ResolvedPath(path);
-  platform::FileStatus status = platform::GetFileStatus(resolved);
-  if (!status.bExists || status.bDirectory) return false;
-  m_pFile = std::fopen(platform::NativePath(resolved).c_str(), "rb");
-  m_nLength = status.nSize;
+  const std::string native = platform::NativePath(ResolvedPath(path));
+  // Only a regular file: a FIFO or a device would block or never end.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(native, error)) return false;
+  m_nLength = std::filesystem::file_size(native, error);
+  if (error) return false;
+  m_pFile = std::fopen(native.c_str(), "rb");
   return m_pFile != nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/PseudoTerminal.h"
@@ -191,6 +192,9 @@ TEST_F(SendrixEndToEnd, FileProblemsGiveTheirCodes) {
   CSimulator sim(Memory());
   // Nothing to send.
   ExpectResult(m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 1, 5, 1, 1, 0)), platform::TR_FILE_OPEN);
+  // A FIFO in the file's place is no file to send (opening it would wait for a writer).
+  ASSERT_EQ(::mkfifo(Data("CLERK.ECR").c_str(), 0600), 0);
+  ExpectResult(m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 1, 7, 1, 1, 0)), platform::TR_FILE_OPEN);
   // An empty file shows 0/0 and is not sent.
   WriteBytes(Data("DEPT.ECR"), {});
   SendrixOutcome empty = m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 1, 5, 1, 1, 0));
