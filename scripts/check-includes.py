@@ -7,6 +7,10 @@ it; a module may include only itself and the modules it lists. Test code
 include it. Finally the graph of folder-to-folder includes must have no cycle,
 so that a folder split into subfolders stays layered too.
 
+Only platform/ calls the operating system: outside it (and outside test code
+and the testing library) no file includes an operating-system header such as
+<unistd.h>, <termios.h> or <sys/...>.
+
 Usage: check-includes.py SOURCE_DIR   (exit 0 when every rule holds)
 """
 import os
@@ -44,6 +48,13 @@ MODULES = [
     ("main_tool", MAIN_TOOL_BASE + MAIN_TOOL_SCREENS + ["main_tool/shell"]),
     ("testing", ["*"]),
 ]
+# Headers of the operating system, as opposed to those of C and C++.
+OS_HEADERS = {"unistd.h", "fcntl.h", "termios.h", "poll.h", "signal.h", "csignal", "dlfcn.h",
+              "spawn.h", "pty.h", "dirent.h", "pwd.h", "grp.h", "pthread.h", "sched.h",
+              "glob.h", "fnmatch.h", "wordexp.h", "syslog.h", "utmp.h", "termio.h"}
+OS_HEADER_FOLDERS = ("sys/", "asm/", "linux/", "arpa/", "netinet/", "net/", "bits/")
+OS_MODULES = {"platform", "testing", "test"}
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.M)
 TEST_FOLDERS = re.compile(r"(^|/)(tests|fuzz|bench)(/|$)")
 SKIPPED = re.compile(r"^(build[^/]*|demo|\.git)(/|$)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -65,6 +76,17 @@ def allowed(module, target_module):
         return False
     rule = dict(MODULES)[module]
     return "*" in rule or target_module in rule
+
+
+def is_os_header(name):
+    return name in OS_HEADERS or name.startswith(OS_HEADER_FOLDERS)
+
+
+def os_header_problems(source, module, text):
+    if module in OS_MODULES:
+        return []
+    return [f"{source}: includes <{name}>; only platform/ calls the operating system"
+            for name in SYSTEM_INCLUDE.findall(text) if is_os_header(name)]
 
 
 def resolve(root, source, name):
@@ -125,6 +147,7 @@ def main():
             continue
         with open(os.path.join(root, source), encoding="utf-8", errors="replace") as handle:
             text = handle.read()
+        problems.extend(os_header_problems(source, module, text))
         for name in INCLUDE.findall(text):
             target = resolve(root, source, name)
             if target is None:

@@ -1,4 +1,4 @@
-#include "TransferHarness.h"
+#include "testing/TransferHarness.h"
 
 #include <csignal>
 #include <cstdio>
@@ -26,6 +26,11 @@ std::vector<uint8_t> PatternBytes(size_t size) {
   std::vector<uint8_t> bytes(size);
   for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + (i >> 8) + size);
   return bytes;
+}
+
+std::string ReadText(const std::string& path) {
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 bool FileExists(const std::string& path) {
@@ -66,19 +71,35 @@ void CSendrixSandbox::WriteStandardList() const {
 }
 
 std::vector<std::string> CSendrixSandbox::Arguments(const std::string& port, int direction,
-                                                    int item, int mode, int first,
-                                                    int last) const {
-  return {port, "115200", std::to_string(direction), DataFolder(), std::to_string(item), "ECR",
+                                                    int item, int mode, int first, int last,
+                                                    uint32_t nBaudRate) const {
+  return {port, std::to_string(nBaudRate), std::to_string(direction), DataFolder(), std::to_string(item), "ECR",
           std::to_string(mode), std::to_string(first), std::to_string(last), "1"};
+}
+
+void CSendrixSandbox::StartProgram(platform::CChildProcess& process, const std::string& program,
+                                   const std::vector<std::string>& args) const {
+  platform::ProcessOptions options;
+  options.strStdoutPath = Scratch() + "sendrix.out";
+  options.strStderrPath = Scratch() + "sendrix.err";
+  options.strWorkingDir = Scratch();
+  if (!process.Start(program, args, options)) throw std::runtime_error("cannot start " + program);
 }
 
 void CSendrixSandbox::Start(platform::CChildProcess& process,
                             const std::vector<std::string>& args) const {
-  platform::ProcessOptions options;
-  options.strStdoutPath = Scratch() + "sendrix.out";
-  options.strWorkingDir = Scratch();
-  if (!process.Start(BinFolder() + "Sendrix", args, options))
-    throw std::runtime_error("cannot start Sendrix");
+  StartProgram(process, BinFolder() + "Sendrix", args);
+}
+
+SendrixOutcome CSendrixSandbox::RunAsNobody(const std::vector<std::string>& args) const {
+  for (const std::string& folder : {Scratch(), BinFolder(), DataFolder()})
+    fs::permissions(folder, fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+  std::vector<std::string> command = {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                      BinFolder() + "Sendrix"};
+  command.insert(command.end(), args.begin(), args.end());
+  platform::CChildProcess process;
+  StartProgram(process, "/usr/bin/setpriv", command);
+  return Finish(process);
 }
 
 SendrixOutcome CSendrixSandbox::Finish(platform::CChildProcess& process) const {
@@ -86,6 +107,7 @@ SendrixOutcome CSendrixSandbox::Finish(platform::CChildProcess& process) const {
   outcome.nExitStatus = process.Wait();
   std::ifstream in(Scratch() + "sendrix.out");
   for (std::string line; std::getline(in, line);) outcome.lines.push_back(line);
+  outcome.strErrors = ReadText(Scratch() + "sendrix.err");
   return outcome;
 }
 
@@ -130,6 +152,8 @@ bool CSimulator::WaitForLog(const std::string& text) {
     if (line.find(text) != std::string::npos) return true;
   return false;
 }
+
+int CSimulator::WaitForEnd() { return m_process.Wait(); }
 
 CSimulator::~CSimulator() {
   m_process.Signal(SIGTERM);

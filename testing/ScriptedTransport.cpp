@@ -1,6 +1,6 @@
-#include "platform/ScriptedTransport.h"
+#include "testing/ScriptedTransport.h"
 
-namespace platform {
+namespace ecrtest {
 
 void CScriptedTransport::Deliver(const std::vector<uint8_t>& bytes) {
   m_incoming.insert(m_incoming.end(), bytes.begin(), bytes.end());
@@ -26,4 +26,4 @@ long CScriptedTransport::WriteSome(const uint8_t* data, size_t size) {
   return static_cast<long>(size);
 }
 
-}  // namespace platform
+}  // namespace ecrtest

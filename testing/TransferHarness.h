@@ -27,9 +27,13 @@ class CScratchFolder {
   std::string m_strPath;
 };
 
+// The bytes of a file as text, "" when it cannot be read.
+std::string ReadText(const std::string& path);
+
 struct SendrixOutcome {
   int nExitStatus = -1;
   std::vector<std::string> lines;  // standard output
+  std::string strErrors;           // standard error
   std::string LastLine() const { return lines.empty() ? std::string() : lines.back(); }
 };
 
@@ -48,13 +52,20 @@ class CSendrixSandbox {
   void WriteStandardList() const;
 
   std::vector<std::string> Arguments(const std::string& port, int direction, int item, int mode,
-                                     int first, int last) const;
+                                     int first, int last, uint32_t nBaudRate = 115200) const;
   SendrixOutcome Run(const std::vector<std::string>& args) const;
   // Starts Sendrix and returns at once; Finish collects its outcome.
   void Start(platform::CChildProcess& process, const std::vector<std::string>& args) const;
+  // Runs Sendrix as the unprivileged user nobody (through setpriv), for runs
+  // that must meet the permissions a user meets; needs root. The scratch
+  // folder is opened to everybody for it.
+  SendrixOutcome RunAsNobody(const std::vector<std::string>& args) const;
   SendrixOutcome Finish(platform::CChildProcess& process) const;
 
  private:
+  void StartProgram(platform::CChildProcess& process, const std::string& program,
+                    const std::vector<std::string>& args) const;
+
   CScratchFolder m_scratch;
 };
 
@@ -67,6 +78,8 @@ class CSimulator {
   // Blocks until the simulator logs a line that contains `text`; false when
   // it ended first.
   bool WaitForLog(const std::string& text);
+  // Waits for the simulator to end by itself; its exit status.
+  int WaitForEnd();
 
  private:
   bool ReadLine(std::string& line);
