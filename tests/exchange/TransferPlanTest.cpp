@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "common/LibrarySession.h"
+#include "model_library/contract/EcrReport.h"
 #include "exchange/PortList.h"
+#include "exchange/ReportList.h"
 #include "exchange/TransferCommand.h"
 #include "exchange/TransferList.h"
 #include "exchange/TransferRows.h"
@@ -209,6 +211,34 @@ TEST_F(LibraryRows, GiveTheTransferListTheTransferProgramReads) {
   const std::string path = data.File("Sendrix.ini");
   ASSERT_TRUE(exchange::WriteTransferList(path, rows));
   EXPECT_EQ(expected, data.Read("Sendrix.ini"));
+}
+
+TEST_F(LibraryRows, ListReceivedReportsWithTheirOutputTimes) {
+  data.Write("FINC1530.ecr", std::string(1342, '\0'));
+  data.Write("EJ091215.ecr", std::string(960, '\0'));
+  data.Write("ALCL0101.ecr", "");  // empty: not a received report
+  auto* store = static_cast<CEcrReport*>(library.DataFromWndNo(3));
+  ASSERT_TRUE(store->Load(data.WPath().c_str()));
+  const std::vector<exchange::ReceivedReport> reports = exchange::ReceivedReports(*store);
+  ASSERT_EQ(2u, reports.size());
+  EXPECT_EQ(L"FINANCIAL", reports[0].strName);
+  EXPECT_EQ(L"15:30", reports[0].strTime);
+  EXPECT_EQ(L"REALTIME EJ", reports[1].strName);
+  EXPECT_EQ(L"09/12/15", reports[1].strTime);
+  EXPECT_EQ(1, reports[1].nIndex);
+}
+
+TEST(ReportTime, TakesTheEndOfTheNameBeforeTheExtension) {
+  const struct {
+    const wchar_t* path;
+    bool bJournal;
+    const wchar_t* time;
+  } cases[] = {
+      {L"/data/FINC1530.ecr", false, L"15:30"}, {L"/data/FINC12251407.ECR", false, L"14:07"},
+      {L"/d.x/EJ091215.ecr", true, L"09/12/15"}, {L"FINC.ecr", false, L"FI:NC"},
+      {L"7.ecr", false, L"7"},                    {L"", true, L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.time, exchange::ReportTimeText(c.path, c.bJournal)) << c.path;
 }
 
 // A port list from devices whose probes are given.
