@@ -60,9 +60,13 @@ bool ParseTransferOptions(int argc, char** argv, TransferOptions& options, std::
     const char* pszName;
     std::string* pValue;
   };
-  std::string library, report;
-  const ValueOption valueOptions[] = {{"--library", &library},     {"--port", &options.strPort},
-                                      {"--baud", &options.strBaud}, {"--report", &report}};
+  std::string library, report, other;
+  // The other commands' options are taken with their values, so that a value
+  // is never mistaken for the command.
+  const ValueOption valueOptions[] = {{"--library", &library}, {"--port", &options.strPort},
+                                      {"--baud", &options.strBaud}, {"--report", &report},
+                                      {"--cap", &other},       {"--model", &other},
+                                      {"--language", &other}};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") options.bHelp = true;
@@ -82,6 +86,7 @@ bool ParseTransferOptions(int argc, char** argv, TransferOptions& options, std::
       else if (i + 1 < argc) *option->pValue = argv[++i];
       else error = arg + " needs a value";
       if (option->pValue == &report) options.reports.push_back(report);
+      if (option->pValue == &other) error = std::string(option->pszName) + " does not apply to send, receive and ports";
     }
   }
   options.strLibrary = platform::Utf8ToWide(library);
