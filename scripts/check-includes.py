@@ -27,6 +27,7 @@ MODULES = [
     ("tools/ecrtool", ["common", "exchange", "model_library/contract", "platform"]),
     ("tools/demodata", ["common", "model_library/contract", "platform"]),
     ("logo_converter", ["platform"]),
+    ("keyboard_layout", ["common", "model_library/contract", "platform"]),
     ("main_tool", ["common", "model_library/contract", "platform"]),
     ("testing", ["*"]),
 ]

@@ -8,7 +8,8 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-ipafont-gothic
   clang libclang-rt-14-dev
-  python3 xvfb xauth
+  python3 xvfb xauth poppler-utils
+  help2man lintian desktop-file-utils appstream librsvg2-bin fakeroot dpkg-dev file
 "
 
 missing=""
