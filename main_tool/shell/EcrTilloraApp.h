@@ -14,6 +14,7 @@
 #include "common/CaptionMgr.h"
 #include "common/ModelLibrary.h"
 #include "main_tool/shell/ToolConfig.h"
+#include "main_tool/widgets/ScreenContext.h"
 #include "main_tool/widgets/ScreenRegistry.h"
 
 class CEcrTilloraApp : public QObject {

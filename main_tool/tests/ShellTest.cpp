@@ -113,6 +113,22 @@ TEST_F(Shell, WindowNumbersWithoutAScreenChangeNothing) {
   EXPECT_TRUE(screen->isVisible());
 }
 
+TEST_F(Shell, AMessageNumberWithoutItsEventClassIsIgnored) {
+  MessageBoxRecorder answers(MsgAnswer::Yes);
+  CEcrTilloraApp app;
+  app.Start();
+  QWidget* screen = app.CurrentWindow();
+  for (QEvent::Type type : {UM_SHOW_WINDOW, UM_ASK_EXIT, UM_SET_DATA_FOLDER, UM_SET_LANGUAGE, UM_SET_MODEL,
+                            UM_RELOAD_DATA}) {
+    QCoreApplication::postEvent(&app, new QEvent(type));
+    ProcessAll();
+    EXPECT_EQ(app.CurrentWindow(), screen) << type;
+  }
+  EXPECT_TRUE(answers.texts.isEmpty()) << "no exit question";
+  EXPECT_EQ(app.Config().m_strDataPath, L"./Data");
+  EXPECT_EQ(app.Config().m_strEcrName, L"ARVO-5X Ver1.00");
+}
+
 TEST_F(Shell, TheNextScreenTakesPlaceAndSizeOfTheCurrentOne) {
   CEcrTilloraApp app;
   app.Start();
