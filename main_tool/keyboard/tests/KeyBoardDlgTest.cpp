@@ -249,6 +249,29 @@ TEST_F(KeyboardWindow, AClickBelowTheLastEntryChangesNothing) {
   EXPECT_FALSE(List()->currentIndex().isValid());
 }
 
+TEST_F(KeyboardWindow, ARightClickOnAnEntryPicksNothing) {
+  ASSERT_TRUE(Open());
+  AddKey({0, 3});
+  const std::map<KeyPosition, QString> before = Texts();
+  QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, List()->visualRect(List()->model()->index(0, 0)).center());
+  ProcessAll();
+  EXPECT_EQ(before, Texts());
+  EXPECT_EQ(nullptr, QApplication::activePopupWidget()) << "no menu";
+}
+
+// The key grid grows with the window, the function list only downwards, and
+// the buttons keep their place at the lower right corner.
+TEST_F(KeyboardWindow, GrowsTheGridWithTheWindow) {
+  ASSERT_TRUE(Open());
+  const QRect grid = Grid()->geometry(), list = List()->geometry();
+  const QRect save = window->Button(CKeyvane::kSave)->geometry();
+  window->resize(window->size() + QSize(100, 50));
+  ProcessAll();
+  EXPECT_EQ(grid.adjusted(0, 0, 100, 50), Grid()->geometry());
+  EXPECT_EQ(list.adjusted(0, 0, 0, 50), List()->geometry());
+  EXPECT_EQ(save.translated(100, 50), window->Button(CKeyvane::kSave)->geometry());
+}
+
 TEST_F(KeyboardWindow, OpenedAgainWithoutSavingShowsTheFirstAssignments) {
   const std::vector<uint8_t> onDisk = ServiceMode();
   ASSERT_TRUE(Open());
