@@ -55,7 +55,8 @@ class KeyboardWindow : public testing::Test {
   void SetUp() override {
     EnsureQApplication();
     work.Write("Tillora.ini", "[DEFAULT]\nLanguage=ENG\nDataPath=./Data\n[OPTION]\nAutoPopup=0\n");
-    work.WriteCaptionFile("Cap/ARVODLL_ENG.Cap", "[23]\n4=" + CaptionLine("No keyboard to show") + "\n");
+    work.WriteCaptionFile("Cap/ARVODLL_ENG.Cap", "[23]\n3=" + CaptionLine("Menu") + "\n4=" +
+                                                     CaptionLine("No keyboard to show") + "\n");
     const std::vector<uint8_t> image = ServiceModeImage(WindowKeyboard());
     work.Write("Data/S_MODE.ECR", std::string(image.begin(), image.end()));
     app = std::make_unique<CEcrTilloraApp>();
@@ -126,7 +127,7 @@ TEST_F(KeyboardWindow, OpensFromTheFunctionMenuWithItsButtonsAndNoOtherControls)
   EXPECT_EQ(app->ScreenContext().strTitle, window->windowTitle());
   EXPECT_EQ("Call KeyLayOut", window->Button(CKeyvane::kPrint)->text());
   EXPECT_EQ("Save", window->Button(CKeyvane::kSave)->text());
-  EXPECT_EQ("Close", window->Button(CKeyvane::kClose)->text());
+  EXPECT_EQ("Menu", window->Button(CKeyvane::kClose)->text()) << "caption 3 of the window";
   for (const CControlDef* shown : {&CKeyvane::kPrint, &CKeyvane::kSave, &CKeyvane::kClose})
     EXPECT_TRUE(window->Button(*shown)->isVisible());
   for (const CControlDef* hidden : {&CKeyvane::kJoin, &CKeyvane::kSeparation, &CKeyvane::kSetting, &CKeyvane::kLoad})
@@ -386,7 +387,8 @@ TEST_P(MissingTest, SaysWhatIsMissingAndGoesBackToTheMenu) {
 }
 
 // The keyboard view keeps the key grid as table 0 and the function list as
-// table 1. The caption file names the missing object "No keyboard to show".
+// table 1. The caption file names the missing object "No keyboard to show"
+// (caption 4 of the window).
 INSTANTIATE_TEST_SUITE_P(Objects, MissingTest,
                          testing::Values(MissingCase{"NoObject", -1, "No keyboard to show"},
                                          MissingCase{"NoTables", 0, "KEYBOARD LIST NOTFOUND"},
