@@ -24,6 +24,9 @@ CKeyvane::CKeyvane(const CScreenContext& context, int32_t windowNumber)
       m_pKeyGrid(PlaceControl<CKeyGrid>(this, kKeyGrid)) {
   BuildControls();
   SetTemplateSize(kTemplateWidth, kTemplateHeight);
+  // The whole keyboard stays in view, even when the window takes the place
+  // of a smaller screen.
+  setMinimumSize(kTemplateWidth, kTemplateHeight);
 }
 
 void CKeyvane::BuildControls() {

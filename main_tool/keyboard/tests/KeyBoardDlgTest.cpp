@@ -167,6 +167,15 @@ TEST_F(KeyboardWindow, ShowsEveryKeyInItsCellWithItsBackground) {
   }
 }
 
+TEST_F(KeyboardWindow, ShowsTheWholeKeyboardInPlaceOfTheSmallerMenu) {
+  const QSize menu = app->CurrentWindow()->size();
+  ASSERT_TRUE(Open());
+  ASSERT_LT(menu.width(), window->width());
+  const QRect corner = Grid()->visualRect(Grid()->model()->index(KEY_ROWS - 1, KEY_COLUMNS - 1));
+  EXPECT_TRUE(Grid()->viewport()->rect().contains(corner)) << corner.x() << "," << corner.y();
+  EXPECT_TRUE(window->rect().contains(window->Button(CKeyvane::kPrint)->geometry()));
+}
+
 TEST_F(KeyboardWindow, ATextThatDoesNotFitItsKeyShowsInATip) {
   ASSERT_TRUE(Open());
   const KeyPosition key{3, 3};
