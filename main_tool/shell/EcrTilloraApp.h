@@ -37,7 +37,6 @@ class CEcrTilloraApp : public QObject {
   void Exit();
 
   CToolConfig& Config() { return *m_pConfig; }
-  const std::wstring& IniPath() const { return m_strIniPath; }
   // What a screen created now gets: the settings as they are, the library
   // session, the caption manager and the registry.
   CScreenContext ScreenContext();

@@ -397,6 +397,22 @@ TEST_F(FunctionMenu, TheChosenFolderIsStoredByTheShellNotByTheMenu) {
   EXPECT_EQ(app.Config().m_strDataPath, platform::Utf8ToWide(work.Path("Full")));
 }
 
+TEST_F(FunctionMenu, DialogButtonsOpenTheRegisteredDialogOverTheMenu) {
+  MessageBoxRecorder answers(MsgAnswer::Ok);
+  CEcrTilloraApp app;
+  std::vector<std::pair<FunctionDialog, QWidget*>> opened;
+  for (FunctionDialog dialog : {FunctionDialog::ReportConvert, FunctionDialog::DataReceive})
+    app.Screens().AddDialog(dialog, [&opened, dialog](CEcrDialog& owner) { opened.emplace_back(dialog, &owner); });
+  CSelectDlg* menu = OpenMenu(app);
+  ASSERT_NE(menu, nullptr);
+  menu->Button(CSelectDlg::kDataReceive)->click();
+  menu->Button(CSelectDlg::kDataSend)->click();  // none registered
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, FunctionDialog::DataReceive);
+  EXPECT_EQ(opened[0].second, menu);
+  EXPECT_EQ(answers.texts, QStringList{QStringLiteral("\"EcrDataSend\" is not available in this version.")});
+}
+
 TEST_F(FunctionMenu, CancellingTheFolderChooserChangesNothing) {
   SetFolderChooserHook([](const QString&, const QString&) { return QString(); });
   CEcrTilloraApp app;
