@@ -5,6 +5,7 @@
 #include "main_tool/captions/CaptionScreens.h"
 #include "main_tool/editing/EditingScreens.h"
 #include "main_tool/keyboard/KeyboardScreens.h"
+#include "main_tool/logo/LogoScreens.h"
 #include "main_tool/shell/EcrTilloraDlg.h"
 #include "main_tool/shell/SelectDlg.h"
 #include "main_tool/widgets/ScreenRegistry.h"
@@ -25,4 +26,5 @@ void RegisterScreens(CScreenRegistry& registry) {
   RegisterEditingScreens(registry);
   RegisterCaptionScreens(registry);
   RegisterKeyboardScreens(registry);
+  RegisterLogoScreens(registry);
 }
