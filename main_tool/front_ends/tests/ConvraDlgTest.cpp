@@ -1,0 +1,228 @@
+// The report conversion dialog on a data folder of report files: the rows
+// with their names and output times, checking rows, converting, the log, the
+// failure message and the reload of the CSV report store.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <map>
+
+#include "DemoReports.h"
+#include "main_tool/front_ends/ConvraDlg.h"
+#include "main_tool/tests/QtTestSupport.h"
+#include "model_library/contract/CaptionManagerBase.h"
+#include "model_library/reports/ReportEcr.h"
+
+namespace {
+
+constexpr int kConvertStart = 1046, kClose = 2, kCheckAll = 1040, kUnCheckAll = 1041;
+
+// Captions given to the dialog: window 3's numbers and the table captions.
+class FixedCaptions : public CCaptionManagerBase {
+ public:
+  void Set(int32_t window, int32_t number, const std::wstring& text) { m_captions[{window, number}].text = text; }
+  int OpenCaptionFile(const wchar_t*, const wchar_t*, const wchar_t*) override { return 1; }
+  void FlushCaptions() override {}
+  S_ECR_CAP* GetCaption(int32_t window, int32_t caption) override {
+    auto found = m_captions.find({window, caption});
+    return found == m_captions.end() ? nullptr : &found->second;
+  }
+  void SetCaption(int32_t, int32_t, const S_ECR_CAP*) override {}
+  int LoadCharTable(const wchar_t*, const wchar_t*) override { return 0; }
+  void ClearCharTable() override {}
+  void EcrToText(const std::string&, std::wstring&) override {}
+  void TextToEcr(const std::wstring&, std::string&) override {}
+
+ private:
+  std::map<std::pair<int32_t, int32_t>, S_ECR_CAP> m_captions;
+};
+
+class ConvraDialog : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQApplication();
+    ASSERT_TRUE(WriteDemoReports(demo.WPath()));
+  }
+
+  // A report of the demo folder under another name in the data folder.
+  void AddReport(const std::string& demoName, const std::string& name) {
+    std::filesystem::copy_file(demo.File(demoName), data.File(name));
+  }
+
+  std::unique_ptr<CConvraDlg> Open() {
+    FrontEndContext context;
+    context.captions = captions;
+    context.dataFolder = data.WPath();
+    context.reloadData = [this](int32_t window) { reloads.push_back(window); };
+    auto dialog = std::make_unique<CConvraDlg>(&store, context);
+    dialog->show();
+    return dialog;
+  }
+
+  static QStringList Row(const CConvraDlg& dialog, int row) {
+    const QTreeWidgetItem* item = dialog.ReportList()->topLevelItem(row);
+    return {item->text(0), item->text(1)};
+  }
+  static QStringList LogLines(const CConvraDlg& dialog) {
+    return dialog.Log()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+  static void Click(const CConvraDlg& dialog, int id) { QTest::mouseClick(dialog.Button(id), Qt::LeftButton); }
+  // Clicks the check box of a row where the user sees it.
+  static void ClickCheckBox(const CConvraDlg& dialog, int row) {
+    QTreeWidget* list = dialog.ReportList();
+    const QRect cell = list->visualItemRect(list->topLevelItem(row));
+    const int indicator = list->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + indicator / 2 + 3, cell.center().y()));
+  }
+  std::string Path(const std::string& name) const { return data.File(name); }
+
+  TempFolder demo, data;
+  CReportEcr store;
+  FixedCaptions* captions = nullptr;
+  std::vector<int32_t> reloads;
+};
+
+TEST_F(ConvraDialog, ListsEachReportWithItsNameAndOutputTime) {
+  AddReport("EJ1830.ECR", "EJ091215.ecr");
+  AddReport("FINC1830.ECR", "FINC1530.ecr");
+  auto dialog = Open();
+  ASSERT_EQ(2, dialog->ReportList()->topLevelItemCount());
+  EXPECT_EQ(QStringList({"FINANCIAL", "15:30"}), Row(*dialog, 0));
+  EXPECT_EQ(QStringList({"REALTIME EJ", "09/12/15"}), Row(*dialog, 1));
+  EXPECT_EQ(Qt::Unchecked, dialog->ReportList()->topLevelItem(0)->checkState(0));
+  EXPECT_TRUE(dialog->Button(kConvertStart)->isEnabled());
+  EXPECT_EQ(QStringLiteral("Report Convert"), dialog->windowTitle());
+  EXPECT_EQ(QStringLiteral("ReportName"), dialog->ReportList()->headerItem()->text(0));
+  EXPECT_EQ(QStringLiteral("OutPutTime"), dialog->ReportList()->headerItem()->text(1));
+}
+
+TEST_F(ConvraDialog, NamesComeFromTheCaptionsWhenTheyHaveThem) {
+  FixedCaptions fixed;
+  fixed.Set(WND_TABLE_CAPTIONS, store.GetTable(RK_FINANCIAL)->uId, L"Day takings");
+  fixed.Set(3, 7, L"Report");
+  fixed.Set(3, 8, L"Time");
+  captions = &fixed;
+  AddReport("FINC1830.ECR", "FINC1530.ecr");
+  auto dialog = Open();
+  EXPECT_EQ(QStringList({"Day takings", "15:30"}), Row(*dialog, 0));
+  EXPECT_EQ(QStringLiteral("Report"), dialog->ReportList()->headerItem()->text(0));
+  EXPECT_EQ(QStringLiteral("Time"), dialog->ReportList()->headerItem()->text(1));
+}
+
+TEST_F(ConvraDialog, ConvertsTheCheckedRowsAndLogsEach) {
+  AddReport("FINC1830.ECR", "FINC1530.ecr");
+  AddReport("ALPL1830.ECR", "ALPL1530.ecr");
+  AddReport("EJ1830.ECR", "EJ091215.ecr");
+  auto dialog = Open();
+  ClickCheckBox(*dialog, 0);
+  ClickCheckBox(*dialog, 2);
+  Click(*dialog, kConvertStart);
+  EXPECT_EQ(QStringList({"[Start]:" + QString::fromStdString(Path("FINC1530.ecr")), "[End  ]:Convert Success",
+                         "[Start]:" + QString::fromStdString(Path("EJ091215.ecr")), "[End  ]:Convert Success"}),
+            LogLines(*dialog));
+  EXPECT_TRUE(data.Exists("FINC1530.CSV"));
+  EXPECT_TRUE(data.Exists("EJ091215.CSV"));
+  EXPECT_FALSE(data.Exists("ALPL1530.CSV"));
+  EXPECT_EQ(std::vector<int32_t>({24}), reloads);
+  for (int id : {kConvertStart, kClose, kCheckAll, kUnCheckAll}) EXPECT_TRUE(dialog->Button(id)->isEnabled()) << id;
+}
+
+TEST_F(ConvraDialog, CheckAllAndUnCheckAllSetEveryRow) {
+  AddReport("FINC1830.ECR", "FINC1530.ecr");
+  AddReport("HOUR1830.ECR", "HOUR1530.ecr");
+  auto dialog = Open();
+  Click(*dialog, kCheckAll);
+  for (int row = 0; row < 2; ++row) EXPECT_EQ(Qt::Checked, dialog->ReportList()->topLevelItem(row)->checkState(0));
+  Click(*dialog, kUnCheckAll);
+  for (int row = 0; row < 2; ++row) EXPECT_EQ(Qt::Unchecked, dialog->ReportList()->topLevelItem(row)->checkState(0));
+  Click(*dialog, kConvertStart);
+  EXPECT_TRUE(LogLines(*dialog).isEmpty());
+}
+
+TEST_F(ConvraDialog, NoCheckedRowConvertsNothingAndStillReloads) {
+  AddReport("FINC1830.ECR", "FINC1530.ecr");
+  auto dialog = Open();
+  dialog->Log()->setPlainText(QStringLiteral("earlier run"));
+  Click(*dialog, kConvertStart);
+  EXPECT_TRUE(LogLines(*dialog).isEmpty());
+  EXPECT_FALSE(data.Exists("FINC1530.CSV"));
+  EXPECT_EQ(std::vector<int32_t>({24}), reloads);
+}
+
+TEST_F(ConvraDialog, AFailedConversionNamesTheRowThenLogsTheFailureAndGoesOn) {
+  data.Write("OTAC1200.ecr", std::string("\x01\x02\x03\x04\x05", 5));
+  AddReport("FINC1830.ECR", "FINC1530.ecr");
+  auto dialog = Open();
+  ASSERT_EQ(2, dialog->ReportList()->topLevelItemCount());
+  EXPECT_EQ(QStringList({"OPEN TABLE(ALL CLERK)", "12:00"}), Row(*dialog, 1));
+  QStringList logWhileAsking;
+  QStringList messages;
+  SetMessageBoxHook([&](const MessageBoxRequest& request) {
+    messages << request.text;
+    logWhileAsking = LogLines(*dialog);
+    return MsgAnswer::Ok;
+  });
+  Click(*dialog, kCheckAll);
+  Click(*dialog, kConvertStart);
+  SetMessageBoxHook(nullptr);
+  EXPECT_EQ(QStringList({"There is no data..\n OPEN TABLE(ALL CLERK)12:00"}), messages);
+  EXPECT_EQ(QStringList({"[Start]:" + QString::fromStdString(Path("FINC1530.ecr")), "[End  ]:Convert Success",
+                         "[Start]:" + QString::fromStdString(Path("OTAC1200.ecr"))}),
+            logWhileAsking);
+  EXPECT_EQ(QStringLiteral("[End  ]:Convert Fail"), LogLines(*dialog).value(3));
+  EXPECT_EQ(4, LogLines(*dialog).size());
+  EXPECT_EQ(std::vector<int32_t>({24}), reloads);
+}
+
+TEST_F(ConvraDialog, TheFailureMessageTakesItsHeadFromTheCaptions) {
+  FixedCaptions fixed;
+  fixed.Set(3, 9, L"Nothing to convert:");
+  captions = &fixed;
+  data.Write("OTAC1200.ecr", std::string("\x01\x02", 2));
+  auto dialog = Open();
+  MessageBoxRecorder answers(MsgAnswer::Ok);
+  Click(*dialog, kCheckAll);
+  Click(*dialog, kConvertStart);
+  EXPECT_EQ(QStringList({"Nothing to convert:\n OPEN TABLE(ALL CLERK)12:00"}), answers.texts);
+}
+
+TEST_F(ConvraDialog, AnEmptyFolderLeavesConvertStartDisabled) {
+  auto dialog = Open();
+  EXPECT_EQ(0, dialog->ReportList()->topLevelItemCount());
+  EXPECT_FALSE(dialog->Button(kConvertStart)->isEnabled());
+  Click(*dialog, kCheckAll);
+  Click(*dialog, kUnCheckAll);
+  EXPECT_EQ(0, dialog->ReportList()->topLevelItemCount());
+}
+
+TEST_F(ConvraDialog, WithoutAReportStoreTheListStaysEmpty) {
+  FrontEndContext context;
+  context.dataFolder = data.WPath();
+  AddReport("FINC1830.ECR", "FINC1530.ecr");
+  CConvraDlg dialog(nullptr, context);
+  EXPECT_EQ(0, dialog.ReportList()->topLevelItemCount());
+  EXPECT_FALSE(dialog.Button(kConvertStart)->isEnabled());
+}
+
+TEST_F(ConvraDialog, ANameTooShortForATimeShowsNone) {
+  AddReport("FINC1830.ECR", "FINC1.ecr");
+  AddReport("EJ1830.ECR", "EJ.ecr");
+  auto dialog = Open();
+  ASSERT_EQ(2, dialog->ReportList()->topLevelItemCount());
+  EXPECT_EQ(QStringList({"FINANCIAL", "IN:C1"}), Row(*dialog, 0));
+  EXPECT_EQ(QStringList({"REALTIME EJ", ""}), Row(*dialog, 1));
+}
+
+TEST_F(ConvraDialog, CloseEndsTheDialog) {
+  auto dialog = Open();
+  dialog->hide();
+  int result = -1;
+  WithModalDialog([&] { result = dialog->DoModal(); }, [&](QWidget*) { Click(*dialog, kClose); });
+  EXPECT_EQ(QDialog::Rejected, result);
+}
+
+}  // namespace
