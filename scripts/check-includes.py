@@ -13,6 +13,10 @@ import os
 import re
 import sys
 
+MAIN_TOOL_BASE = ["main_tool/widgets", "common", "model_library/contract", "platform"]
+MAIN_TOOL_SCREENS = ["main_tool/captions", "main_tool/editing", "main_tool/front_ends", "main_tool/logo",
+                     "main_tool/keyboard"]
+
 # (folder, folders it may include). The first folder that holds a file wins,
 # so deeper folders come before their parents.
 MODULES = [
@@ -26,7 +30,16 @@ MODULES = [
     ("tools/ecrtool", ["common", "model_library/contract", "platform"]),
     ("tools/demodata", ["common", "model_library/contract", "platform"]),
     ("logo_converter", ["platform"]),
-    ("main_tool", ["common", "model_library/contract", "platform"]),
+    # The main tool in layers: the dialog host and what every screen shares,
+    # the screens' folders over it, the shell over them all.
+    ("main_tool/widgets", ["common", "model_library/contract", "platform"]),
+    ("main_tool/captions", MAIN_TOOL_BASE),
+    ("main_tool/editing", MAIN_TOOL_BASE),
+    ("main_tool/front_ends", MAIN_TOOL_BASE),
+    ("main_tool/logo", MAIN_TOOL_BASE),
+    ("main_tool/keyboard", MAIN_TOOL_BASE),
+    ("main_tool/shell", MAIN_TOOL_BASE + MAIN_TOOL_SCREENS),
+    ("main_tool", MAIN_TOOL_BASE + MAIN_TOOL_SCREENS + ["main_tool/shell"]),
     ("testing", ["*"]),
 ]
 TEST_FOLDERS = re.compile(r"(^|/)(tests|fuzz|bench)(/|$)")

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "main_tool/shell/MessageBox.h"
+#include "main_tool/widgets/MessageBox.h"
 #include "platform/TextCodec.h"
 
 void EnsureQApplication() {

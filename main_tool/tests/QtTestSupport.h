@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "main_tool/shell/MessageBox.h"
+#include "main_tool/widgets/MessageBox.h"
 #include "testing/TempFolder.h"
 
 class CEcrTilloraApp;

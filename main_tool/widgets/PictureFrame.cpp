@@ -1,4 +1,4 @@
-#include "main_tool/shell/PictureFrame.h"
+#include "main_tool/widgets/PictureFrame.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "main_tool/shell/MessageBox.h"
+#include "main_tool/widgets/MessageBox.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,31 +1,22 @@
-#include "main_tool/editing/EcrDialog.h"
+#include "main_tool/widgets/EcrDialog.h"
 
-#include <QAbstractButton>
 #include <QAction>
+#include <QChildEvent>
 #include <QApplication>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTableView>
 #include <algorithm>
 
-#include "common/CaptionCell.h"
-#include "main_tool/captions/CaptionEditer.h"
-#include "main_tool/editing/AboutDlg.h"
-#include "main_tool/editing/CaptionFont.h"
-#include "main_tool/editing/ProgramIcon.h"
-#include "main_tool/shell/ToolConfig.h"
-#include "main_tool/shell/UmEvents.h"
+#include "main_tool/widgets/AboutDlg.h"
+#include "main_tool/widgets/CaptionFont.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/ProgramIcon.h"
+#include "main_tool/widgets/ScreenRegistry.h"
+#include "main_tool/widgets/UmEvents.h"
 
 namespace {
-
-bool CaptionEditingOn() {
-  const CToolConfig* config = TheToolConfig();
-  return config && config->m_nCapEdit == 1;
-}
 
 // Controls that grow with the window: grids in both directions (the button
 // list of the keyboard screen only downwards), list boxes downwards.
@@ -40,23 +31,13 @@ Growth GrowthOf(const QWidget* control) {
 
 }  // namespace
 
-void SetControlText(QWidget* control, const QString& text) {
-  if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
-  else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
-  else if (auto* group = qobject_cast<QGroupBox*>(control)) group->setTitle(text);
-  else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(text);
-  else if (control->isWindow()) control->setWindowTitle(text);
-}
-
-CEcrDialog::CEcrDialog(int templateId, int32_t windowNumber, QWidget* parent)
-    : QDialog(parent), m_nTemplateId(templateId), m_nWindowNumber(windowNumber) {
+CEcrDialog::CEcrDialog(const CScreenContext& context, int templateId, int32_t windowNumber, QWidget* parent)
+    : QDialog(parent), m_context(context), m_nTemplateId(templateId), m_nWindowNumber(windowNumber) {
   if (!parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
   setWindowIcon(ProgramIcon());
   AddAboutEntry();
-  // Right clicks reach the host before any control handles them.
-  qApp->installEventFilter(this);
 }
 
 void CEcrDialog::AddAboutEntry() {
@@ -97,7 +78,7 @@ void CEcrDialog::reject() {
     QDialog::reject();
     return;
   }
-  PostAppMessage(UM_ASK_EXIT);
+  m_context.Post(new CAskExitEvent);
 }
 
 CEcrDialog::Binding* CEcrDialog::FindBinding(const QWidget* control) {
@@ -115,9 +96,12 @@ void CEcrDialog::BindCaption(QWidget* control, int32_t caption) {
   ApplyCaption(control, caption);
 }
 
+void CEcrDialog::BindCaption(const CControlDef& def) {
+  if (def.caption) BindCaption(FindControl(this, def.id), def.caption);
+}
+
 void CEcrDialog::ApplyCaption(QWidget* control, int32_t caption) {
-  CCaptionManagerBase* manager = CurrentCaptionManager();
-  const S_ECR_CAP* found = manager ? manager->GetCaption(m_nWindowNumber, caption) : nullptr;
+  const S_ECR_CAP* found = m_context.Caption(m_nWindowNumber, caption);
   if (!found) return;
   control->setFont(FontFromLogFont(found->font));
   SetControlText(control, CaptionToDisplay(found->text));
@@ -134,15 +118,39 @@ int CEcrDialog::RefreshCaptions() {
 void CEcrDialog::OnRefreshWindow() { RefreshCaptions(); }
 
 bool CEcrDialog::event(QEvent* event) {
-  if (event->type() == UM_REFRESH_WINDOW) {
+  if (const auto* refresh = UmEventCast<CRefreshWindowEvent>(event)) {
+    m_context = refresh->Context();
     OnRefreshWindow();
     return true;
   }
-  if (event->type() == UM_EDIT_CONTROL_CAPTION) {
-    EditControlCaption(static_cast<CUmEvent*>(event)->m_pControl);
+  if (const auto* edit = UmEventCast<CEditControlCaptionEvent>(event)) {
+    EditControlCaption(edit->Control());
     return true;
   }
+  if (event->type() == QEvent::ChildAdded && m_bWatching)
+    WatchOwnWidgets(static_cast<QChildEvent*>(event)->child());
+  if (FilterCaptionClick(this, event)) return true;
   return QDialog::event(event);
+}
+
+void CEcrDialog::showEvent(QShowEvent* event) {
+  if (!m_bWatching) {
+    m_bWatching = true;
+    WatchOwnWidgets(this);
+  }
+  QDialog::showEvent(event);
+}
+
+void CEcrDialog::WatchOwnWidgets(QObject* root) {
+  // Widgets added later announce themselves to their parent (ChildAdded),
+  // which is watched already; other windows (message boxes, the record
+  // card) watch their own.
+  auto watch = [this](QObject* object) {
+    if (object != this && object->isWidgetType() && !static_cast<QWidget*>(object)->isWindow())
+      object->installEventFilter(this);
+  };
+  watch(root);
+  for (QWidget* widget : root->findChildren<QWidget*>()) watch(widget);
 }
 
 bool CEcrDialog::IsOwnWidget(QObject* object) const {
@@ -150,7 +158,12 @@ bool CEcrDialog::IsOwnWidget(QObject* object) const {
 }
 
 bool CEcrDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (!CaptionEditingOn() || !IsOwnWidget(watched)) return false;
+  if (event->type() == QEvent::ChildAdded) WatchOwnWidgets(static_cast<QChildEvent*>(event)->child());
+  return FilterCaptionClick(watched, event);
+}
+
+bool CEcrDialog::FilterCaptionClick(QObject* watched, QEvent* event) {
+  if (!m_context.bCaptionEdit || !IsOwnWidget(watched)) return false;
   if (event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::RightButton && !m_bCaptionEditor) StartCaptionEditing(mouse->globalPosition().toPoint());
@@ -168,16 +181,13 @@ void CEcrDialog::StartCaptionEditing(const QPoint& globalPosition) {
   QWidget* bound = target;
   while (bound && bound != this && !FindBinding(bound)) bound = bound->parentWidget();
   if (bound && bound != this) target = bound;
-  QCoreApplication::postEvent(this, new CUmEvent(UM_EDIT_CONTROL_CAPTION, target ? target : this));
+  QCoreApplication::postEvent(this, new CEditControlCaptionEvent(target ? target : this));
 }
 
 int CEcrDialog::EditControlCaption(QWidget* control) {
   if (!m_bCaptionEditor) return 0;
   const Binding* binding = control ? FindBinding(control) : nullptr;
-  if (binding) {
-    CCaptionEditer editor(m_nWindowNumber, binding->caption, this);
-    editor.exec();
-  }
+  if (binding && m_context.pScreens) m_context.pScreens->EditCaption(*this, m_nWindowNumber, binding->caption);
   m_bCaptionEditor = 0;
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "main_tool/editing/CaptionFont.h"
+#include "main_tool/widgets/CaptionFont.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "main_tool/editing/ProgramIcon.h"
+#include "main_tool/widgets/ProgramIcon.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,12 +1,12 @@
-#include "main_tool/editing/AboutDlg.h"
+#include "main_tool/widgets/AboutDlg.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
-#include "main_tool/editing/ControlId.h"
-#include "main_tool/editing/ProgramIcon.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/ProgramIcon.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(tr("Version Info EcrTillora"));
