@@ -1,9 +1,13 @@
-// The exchange dialogs are laid out in the dialog units of their templates;
-// these turn them into pixels for the dialogs' font.
+// The exchange dialogs keep the places of their templates in dialog units;
+// this turns them into pixels for the dialogs' 9-point font (a dialog unit is
+// a quarter of the average character width across, an eighth of the
+// character height down: 7/4 of a pixel both ways).
 #pragma once
 
 #include <QRect>
-#include <QSize>
 
-QSize DialogUnitsToPixels(const QSize& size);
-QRect DialogUnitsToPixels(const QRect& rect);
+constexpr int DialogUnitsToPixels(int units) { return units * 7 / 4; }
+
+constexpr QRect DialogUnitRect(int x, int y, int width, int height) {
+  return QRect(DialogUnitsToPixels(x), DialogUnitsToPixels(y), DialogUnitsToPixels(width), DialogUnitsToPixels(height));
+}

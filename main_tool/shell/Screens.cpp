@@ -4,6 +4,7 @@
 
 #include "main_tool/captions/CaptionScreens.h"
 #include "main_tool/editing/EditingScreens.h"
+#include "main_tool/front_ends/FrontEndScreens.h"
 #include "main_tool/shell/EcrTilloraDlg.h"
 #include "main_tool/shell/SelectDlg.h"
 #include "main_tool/widgets/ScreenRegistry.h"
@@ -23,4 +24,5 @@ void RegisterScreens(CScreenRegistry& registry) {
   RegisterShellScreens(registry);
   RegisterEditingScreens(registry);
   RegisterCaptionScreens(registry);
+  RegisterFrontEndScreens(registry);
 }
