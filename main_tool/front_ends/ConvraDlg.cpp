@@ -7,10 +7,10 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include "exchange/ReportList.h"
 #include "main_tool/widgets/MessageBox.h"
 #include "main_tool/widgets/UmEvents.h"
 #include "model_library/contract/EcrReport.h"
-#include "platform/FileSystem.h"
 
 namespace {
 
@@ -22,25 +22,6 @@ enum Column { COLUMN_NAME = 0, COLUMN_TIME = 1 };
 constexpr int kNameColumnWidth = 240, kTimeColumnWidth = 64;
 // Where a row keeps the index of its report in the store's list.
 constexpr int kReportIndexRole = Qt::UserRole;
-
-// The output time a report file's name carries in its last characters before
-// the extension: hhmm for most kinds, six digits of the date for the
-// real-time journal. Only the file name is read, never the folder: a name too
-// short for its time shows none.
-QString OutputTime(const std::wstring& path, bool journal) {
-  QString stem = QString::fromStdWString(platform::FileNameOf(path));
-  const int dot = stem.lastIndexOf(QLatin1Char('.'));
-  if (dot >= 0) stem.remove(dot, 4);
-  const int digits = journal ? 6 : 4;
-  if (stem.size() < digits) return QString();
-  QString time = stem.right(digits);
-  if (journal) return time.insert(4, QLatin1Char('/')).insert(2, QLatin1Char('/'));
-  return time.insert(2, QLatin1Char(':'));
-}
-
-bool IsJournalCode(const wchar_t* code) {
-  return code && QString::fromWCharArray(code).compare(QLatin1String("EJ"), Qt::CaseInsensitive) == 0;
-}
 
 }  // namespace
 
@@ -87,18 +68,16 @@ QPushButton* CConvraDlg::AddButton(const CControlDef& def, void (CConvraDlg::*ha
 
 void CConvraDlg::FillList() {
   if (!m_pStore->Load(Context().strDataPath.c_str())) return;
-  for (size_t index = 0; index < m_pStore->m_lstReports.size(); ++index) {
-    const Report_s& report = m_pStore->m_lstReports[index];
-    const stTable_t* table = m_pStore->GetTable(report.nKind);
-    if (!table) continue;
+  for (const exchange::ReceivedReport& report : exchange::ReceivedReports(*m_pStore)) {
     auto* row = new QTreeWidgetItem(m_pList);
-    row->setText(COLUMN_NAME, Context().CaptionText(WND_TABLE_CAPTIONS, static_cast<int32_t>(table->uId),
-                                                    table->szCaption));
-    row->setText(COLUMN_TIME, OutputTime(report.strPath, IsJournalCode(m_pStore->GetReportCode(report.nKind))));
+    row->setText(COLUMN_NAME, QString::fromStdWString(report.strName));
+    row->setText(COLUMN_TIME, QString::fromStdWString(report.strTime));
     row->setTextAlignment(COLUMN_NAME, Qt::AlignCenter);
     row->setTextAlignment(COLUMN_TIME, Qt::AlignCenter);
     row->setCheckState(COLUMN_NAME, Qt::Unchecked);
-    row->setData(COLUMN_NAME, kReportIndexRole, static_cast<int>(index));
+    // The row keeps its report's index: a report the store has no table for
+    // gets no row, and the rows after it must still convert their own report.
+    row->setData(COLUMN_NAME, kReportIndexRole, report.nIndex);
   }
   ControlOf<QPushButton>(this, kConvertStart)->setEnabled(true);
 }
@@ -127,8 +106,6 @@ void CConvraDlg::OnConvertStart() {
 
 void CConvraDlg::ConvertRow(int row) {
   const QTreeWidgetItem* item = m_pList->topLevelItem(row);
-  // The row keeps its report's index: a report the store has no table for
-  // gets no row, and the rows after it must still convert their own report.
   const int index = item->data(COLUMN_NAME, kReportIndexRole).toInt();
   AppendLog(QStringLiteral("[Start]:%1").arg(QString::fromStdWString(m_pStore->m_lstReports[index].strPath)));
   if (m_pStore->ConvertReport(index, nullptr)) {

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "DemoReports.h"
+#include "common/CaptionCell.h"
 #include "main_tool/front_ends/ConvraDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
@@ -136,11 +137,15 @@ TEST_F(ConvraDialog, NamesComeFromTheCaptionsWhenTheyHaveThem) {
   fixed.Set(3, 7, L"Report");
   fixed.Set(3, 8, L"Time");
   captions = &fixed;
+  // The report names come from the caption manager the model library uses.
+  CCaptionManagerBase* cell = &fixed;
+  SetCaptionCell(&cell);
   AddReport("FINC1830.ECR", "FINC1530.ecr");
   auto dialog = Open();
   EXPECT_EQ(QStringList({"Day takings", "15:30"}), Row(*dialog, 0));
   EXPECT_EQ(QStringLiteral("Report"), List(*dialog)->headerItem()->text(0));
   EXPECT_EQ(QStringLiteral("Time"), List(*dialog)->headerItem()->text(1));
+  SetCaptionCell(nullptr);
 }
 
 TEST_F(ConvraDialog, ConvertsTheCheckedRowsAndLogsEach) {
@@ -236,15 +241,6 @@ TEST_F(ConvraDialog, WithoutAReportStoreTheListStaysEmpty) {
   CConvraDlg dialog(Context(), nullptr, nullptr);
   EXPECT_EQ(0, List(dialog)->topLevelItemCount());
   EXPECT_FALSE(Button(dialog, CConvraDlg::kConvertStart)->isEnabled());
-}
-
-TEST_F(ConvraDialog, ANameTooShortForATimeShowsNone) {
-  AddReport("FINC1830.ECR", "FINC1.ecr");
-  AddReport("EJ1830.ECR", "EJ.ecr");
-  auto dialog = Open();
-  ASSERT_EQ(2, List(*dialog)->topLevelItemCount());
-  EXPECT_EQ(QStringList({"FINANCIAL", "IN:C1"}), Row(*dialog, 0));
-  EXPECT_EQ(QStringList({"REALTIME EJ", ""}), Row(*dialog, 1));
 }
 
 TEST_F(ConvraDialog, CloseEndsTheDialog) {
