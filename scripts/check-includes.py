@@ -31,6 +31,7 @@ MODULES = [
     ("tools/ecrtool", ["common", "exchange", "model_library/contract", "platform"]),
     ("tools/demodata", ["common", "model_library/contract", "platform"]),
     ("logo_converter", ["platform"]),
+    ("keyboard_layout", ["common", "model_library/contract", "platform"]),
     # The main tool in layers: the dialog host and what every screen shares,
     # the screens' folders over it, the shell over them all.
     ("main_tool/widgets", ["common", "model_library/contract", "platform"]),

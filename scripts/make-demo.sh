@@ -41,7 +41,7 @@ Pictra=$BIN/Pictra
 ListPath=./Ecr.lst
 [OPTION]
 CapEdit=0
-AutoPopup=1
+AutoPopup=0
 INI
 
 # Caption file: "|" becomes U+2FFF, comment lines go, the text becomes UTF-16LE with its byte-order mark.

@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "main_tool/editing/CardDlg.h"
-#include "main_tool/tests/EditingSupport.h"
+#include "testing/qt/EditingSupport.h"
 #include "main_tool/widgets/ControlId.h"
 #include "model_library/data/OptionLists.h"
 

@@ -16,7 +16,7 @@
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/EcrTilloraDlg.h"
 #include "main_tool/shell/SelectDlg.h"
-#include "main_tool/tests/QtTestSupport.h"
+#include "testing/qt/QtTestSupport.h"
 #include "main_tool/widgets/CaptionFont.h"
 #include "main_tool/widgets/ControlId.h"
 #include "main_tool/widgets/EcrDialog.h"

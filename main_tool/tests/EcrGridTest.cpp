@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,7 +16,7 @@
 #include "common/EntryCheck.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/EcrGridModel.h"
-#include "main_tool/tests/EditingSupport.h"
+#include "testing/qt/EditingSupport.h"
 #include "main_tool/widgets/UmEvents.h"
 
 namespace {
@@ -134,7 +135,9 @@ TEST_F(Grid, ShowsEachCellInItsStateWithItsColours) {
   EXPECT_EQ(Cell(0, F_CENTRE).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
             Qt::AlignHCenter);
   const QFont font = Cell(0, F_RANGE).data(Qt::FontRole).value<QFont>();
-  EXPECT_TRUE(QFontInfo(font).fixedPitch());
+  // Fixed pitch as the eye sees it: a narrow and a wide letter take the same room.
+  const QFontMetrics metrics(font);
+  EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
   EXPECT_EQ(font.pixelSize(), 12);
 }
 

@@ -15,7 +15,7 @@
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/FlexListDlg.h"
 #include "main_tool/shell/SelectDlg.h"
-#include "main_tool/tests/EditingSupport.h"
+#include "testing/qt/EditingSupport.h"
 #include "main_tool/widgets/ControlId.h"
 #include "main_tool/widgets/UmEvents.h"
 

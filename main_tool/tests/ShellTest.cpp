@@ -14,7 +14,7 @@
 #include "main_tool/shell/EcrTilloraDlg.h"
 #include "main_tool/shell/SelectDlg.h"
 #include "main_tool/tests/PartialModelLibrary.h"
-#include "main_tool/tests/QtTestSupport.h"
+#include "testing/qt/QtTestSupport.h"
 #include "main_tool/widgets/ControlId.h"
 #include "main_tool/widgets/MessageBox.h"
 #include "main_tool/widgets/PictureFrame.h"

@@ -10,17 +10,26 @@
 //        CLogoDlg(const CScreenContext& context, int32_t windowNumber)
 //            : CEcrDialog(context, kTemplateId, windowNumber) { ... }
 //    A modal dialog takes its owner last and runs with DoModal().
-//  - Its controls are one table of CControlDef rows (id, kind of control,
-//    template place, caption number, template text) in its header, so that
-//    the code and the tests name each control once; PlaceControls builds
-//    them, ControlOf finds one by its row.
+//  - Each control is named once, as a CControlDef row in the class (id,
+//    template place, caption number, template text):
+//        static constexpr CControlDef kSend{1002, QRect(20, 300, 90, 30), 3, "Send"};
+//    The constructor builds it with PlaceControl<QPushButton>(this, kSend)
+//    and binds its caption with BindCaption(kSend); tests find it with
+//    ControlOf<QPushButton>(dialog, CXxxDlg::kSend).
 //  - Register it in the folder's Register<Folder>Screens(CScreenRegistry&)
-//    (see editing/EditingScreens.h); shell/Screens.cpp calls that function
-//    once, so a new folder adds one line there.
+//    (see editing/EditingScreens.h): a screen by its window number,
+//        registry.AddScreen(22, [](const CScreenContext& c, int32_t) { return new CLogoDlg(c, 22); });
+//    a modal dialog of the function menu by registry.AddDialog. The shell's
+//    Screens.cpp calls that function once, so a new folder adds one line
+//    there (a folder that scripts/check-includes.py does not list yet also
+//    needs its row there).
 //  - Ask for a change by posting a typed event of widgets/UmEvents.h:
 //        Context().Post(new CShowWindowEvent(kFunctionMenu));
-//    Only the shell's handlers change the settings; the screen hears of it
-//    in OnRefreshWindow(), when Context() already holds the new values.
+//    Posting is safe from a worker thread too. Only the shell's handlers
+//    change the settings; the screen hears of it in OnRefreshWindow(), when
+//    Context() already holds the new values.
+//  - A setting a new screen reads that is not here yet becomes a member here,
+//    filled in CEcrTilloraApp::ScreenContext().
 #pragma once
 
 #include <QObject>

@@ -235,7 +235,8 @@ int CPluRam::CheckValue(CheckReq* request) {
   switch (RecordTable().aFields[request->nField].uId) {
     case ID_UNIT_WEIGHT: {
       double limit = ScaleWeightTypeIsOne() ? UNIT_WEIGHT_LIMIT_SHORT : UNIT_WEIGHT_LIMIT;
-      if (!IsCountWithin(text, limit)) refusal = RangeMessage(0, limit);
+      // An empty text is not a number: it would store 0 that nobody entered.
+      if (!*text || !IsCountWithin(text, limit)) refusal = RangeMessage(0, limit);
       break;
     }
     case ID_STOCK:

@@ -451,8 +451,9 @@ TEST_F(RecordFilesTest, StockCounterTakesThreeDecimalsWithinItsRange) {
 TEST_F(RecordFilesTest, UnitWeightIsFourDigitsWithoutProgramModeFile) {
   const wchar_t* range = L"Range is 0 - 9999";
   ExpectEntries(app.m_plu, 1, 409,
-                {{L"9999", 1, L""}, {L"1500", 1, L""}, {L"", 1, L""}, {L"10000", 0, range}, {L"-1", 0, range},
-                 {L"12x", 0, range}, {L"1e3", 0, range}, {L"12.5", 0, range}});
+                {{L"9999", 1, L""}, {L"1500", 1, L""}, {L"0", 1, L""}, {L"", 0, range}, {L" ", 0, range},
+                 {L"10000", 0, range}, {L"-1", 0, range}, {L"12x", 0, range}, {L"1e3", 0, range},
+                 {L"12.5", 0, range}});
 }
 
 TEST_F(RecordFilesTest, UnitWeightIsThreeDigitsWhenScaleWeightTypeIsOne) {
@@ -461,7 +462,7 @@ TEST_F(RecordFilesTest, UnitWeightIsThreeDigitsWhenScaleWeightTypeIsOne) {
   folder.Write("PRG_MODE.ECR", prgMode);
   app.SetEcrFolder(folder.WPath().c_str());
   app.m_prgMode.Load(nullptr);
-  if (!app.m_prgMode.GetTable(25)) GTEST_SKIP() << "the program-mode tables are not part of this build";
+  ASSERT_NE(nullptr, app.m_prgMode.GetTable(25));
   ExpectEntries(app.m_plu, 1, 409, {{L"999", 1, L""}, {L"1500", 0, L"Range is 0 - 999"}});
 }
 

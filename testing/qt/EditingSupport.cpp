@@ -1,4 +1,4 @@
-#include "main_tool/tests/EditingSupport.h"
+#include "testing/qt/EditingSupport.h"
 
 #include <cstdlib>
 #include <cwchar>

@@ -1,6 +1,7 @@
-// Shared support of the main tool's tests: one QApplication for the test
-// program, a working folder per test (the program reads Tillora.ini from the
-// current directory), answers for message boxes, and running a modal dialog.
+// Shared support of the Qt tests: one QApplication for the test program, a
+// working folder per test (the main tool reads Tillora.ini from the current
+// directory), answers for message boxes, and running a modal dialog. Test
+// programs that link ecr_qt_test_main start offscreen when there is no display.
 #pragma once
 
 #include <QApplication>
@@ -13,8 +14,10 @@
 #include "main_tool/widgets/MessageBox.h"
 #include "testing/TempFolder.h"
 
-class CEcrTilloraApp;
-
+// Without a display (neither DISPLAY nor WAYLAND_DISPLAY) Qt is told to draw
+// offscreen, unless QT_QPA_PLATFORM already names a platform. Call it before
+// the QApplication exists.
+void UseOffscreenWithoutDisplay();
 void EnsureQApplication();
 
 // A temporary folder made the current directory while the object lives, with

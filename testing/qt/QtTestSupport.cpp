@@ -1,4 +1,4 @@
-#include "main_tool/tests/QtTestSupport.h"
+#include "testing/qt/QtTestSupport.h"
 
 #include <unistd.h>
 
@@ -8,6 +8,12 @@
 #include "main_tool/widgets/MessageBox.h"
 #include "platform/TextCodec.h"
 
+void UseOffscreenWithoutDisplay() {
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 void EnsureQApplication() {
   static int argc = 1;
   static char name[] = "maintool_tests";
@@ -16,14 +22,16 @@ void EnsureQApplication() {
 }
 
 WorkingFolder::WorkingFolder() {
-  char buffer[4096];
-  m_strOldDirectory = getcwd(buffer, sizeof buffer) ? buffer : "/";
+  std::error_code error;
+  m_strOldDirectory = std::filesystem::current_path(error).string();
+  if (error) m_strOldDirectory = "/";
   std::filesystem::copy_file(ECR_BIN_DIR "/Arvodll.so", m_folder.File("Arvodll.so"));
-  if (chdir(m_folder.Path().c_str()) != 0) throw std::runtime_error("cannot enter the test folder");
+  std::filesystem::current_path(m_folder.Path());  // throws when the folder cannot be entered
 }
 
 WorkingFolder::~WorkingFolder() {
-  if (chdir(m_strOldDirectory.c_str()) != 0) std::perror("chdir");
+  std::error_code ignored;
+  std::filesystem::current_path(m_strOldDirectory, ignored);
 }
 
 void WorkingFolder::Write(const std::string& name, const std::string& text) const {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "main_tool/shell/EcrTilloraApp.h"
-#include "main_tool/tests/QtTestSupport.h"
+#include "testing/qt/QtTestSupport.h"
 #include "model_library/contract/EcrData.h"
 #include "model_library/data/TableDef.h"
 
