@@ -3,7 +3,7 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: all deps build test sanitize fuzz bench clean run screenshots
+.PHONY: all deps build test sanitize fuzz bench clean run screenshots install deb
 
 all: build
 
@@ -43,6 +43,16 @@ screenshots: build
 	rm -rf $(BUILD)/screenshot-demo
 	BIN=$(CURDIR)/$(BUILD)/bin sh scripts/make-demo.sh $(CURDIR)/$(BUILD)/screenshot-demo
 	cd $(BUILD)/screenshot-demo && QT_QPA_PLATFORM=offscreen $(CURDIR)/$(BUILD)/bin/ecrscreenshots $(CURDIR)/$(BUILD)/screenshots
+
+# Installs the programs, the model library and their files under PREFIX
+# (DESTDIR is honoured for staged installs).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD)/package.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -15,7 +15,6 @@ namespace {
 
 // Without a process descriptor (an old kernel) the end is looked for this often.
 constexpr int kEndCheckMs = 50;
-constexpr int kWaitFailed = -1;
 
 // "done/total" with both numbers; false for any other line.
 bool ParseProgress(const std::string& line, long& done, long& total) {
@@ -83,7 +82,6 @@ bool CTransferRun::RunItem(const TransferRow& row, int& counter) {
   outcome.bStarted = true;
   if (m_callbacks.itemStarted) m_callbacks.itemStarted(++counter, row);
   const int status = AwaitEnd(child, bStopping);
-  if (status == kWaitFailed) return false;
   outcome.nResult = platform::TransferResultFromExitStatus(status);
   outcome.bCancelled = bStopping;
   Log(EndLogLine(outcome.nResult));
@@ -100,10 +98,11 @@ int CTransferRun::AwaitEnd(platform::CChildProcess& child, bool& bStopping) {
     const int fds[] = {m_cancel.Descriptor(), child.OutputDescriptor(), child.Descriptor()};
     bool ready[3];
     if (!platform::WaitReadable(fds, ready, 3, fds[2] < 0 ? kEndCheckMs : -1)) {
-      // Nothing can be waited for any more: the program must not outlive the run.
+      // Nothing can be waited for any more: the program must not outlive
+      // the run, and the run ends with this item.
+      bStopping = true;
       child.Signal(SIGTERM);
-      child.Wait();
-      return kWaitFailed;
+      return child.Wait();
     }
     if (ready[1]) ReadOutput(child);
     if (ready[0] && m_cancel.Take()) StopFor(&child, bStopping);

@@ -68,8 +68,7 @@ class CTransferRun {
   void Cancel() { m_cancel.Signal(); }
 
  private:
-  // Waits for the program's end, serving its output and the cancel. Its exit
-  // status, or -1 when waiting failed.
+  // Waits for the program's end, serving its output and the cancel; its exit status.
   int AwaitEnd(platform::CChildProcess& child, bool& bStopping);
   void ReadOutput(platform::CChildProcess& child);
   void TakeProgressLine(const std::string& line);

@@ -44,11 +44,7 @@ CapEdit=0
 AutoPopup=0
 INI
 
-# Caption file: "|" becomes U+2FFF, comment lines go, the text becomes UTF-16LE with its byte-order mark.
-{
-  printf '\377\376'
-  grep -v '^;' "$ROOT/scripts/demo/ARVODLL_ENG.Cap.txt" | sed 's/|/\xe2\xbf\xbf/g; s/$/\r/' | iconv -f UTF-8 -t UTF-16LE
-} > "$DEMO/Cap/ARVODLL_ENG.Cap"
+sh "$ROOT/scripts/make-caption.sh" "$ROOT/scripts/demo/ARVODLL_ENG.Cap.txt" "$DEMO/Cap/ARVODLL_ENG.Cap"
 
 "$BIN/ecrdemoart" "$DEMO"
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "TransferHarness.h"
@@ -56,7 +57,7 @@ std::string ReadText(const std::string& path) {
 }
 
 class EcrToolTransfer : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     // The run's lock in a folder of this test's own; ecrtool inherits it.
     fs::create_directories(Root() + "runtime");
@@ -188,30 +189,54 @@ class CErrorLines {
   int m_nFd = -1;
 };
 
+// Starts receiving PLU and CLERK, waits until `ready` says so, then gives
+// ecrtool the close request that Ctrl-C or a service manager gives.
+ToolRun CancelReceive(const EcrToolTransfer& test, const CSimulator& sim,
+                      const std::function<bool(CErrorLines&)>& ready) {
+  CErrorLines errors(test.Root() + "err.fifo");
+  platform::CChildProcess tool;
+  ToolRun run;
+  if (!tool.Start(kTool, EcrToolTransfer::Transfer("receive", test.Data(), sim.Device(), {"PLU", "CLERK"}),
+                  test.Options(test.Root() + "err.fifo")))
+    return run;
+  errors.Block();
+  const bool bReady = ready(errors);
+  tool.Signal(SIGTERM);
+  run.nExit = tool.Wait();
+  run.strOut = ReadText(test.Root() + "out.txt");
+  EXPECT_TRUE(bReady) << "the moment to cancel never came";
+  return run;
+}
+
+void ExpectCancelled(const ToolRun& run) {
+  EXPECT_EQ(1, run.nExit) << run.strOut;
+  EXPECT_NE(std::string::npos,
+            run.strOut.find("\n[Stop ]: Cancel by User\n[End  ]: Code=00000001H\nresult 0x00000001\n"))
+      << run.strOut;
+  EXPECT_EQ(std::string::npos, run.strOut.find(" 7 ECR")) << "CLERK is not started after the cancel";
+}
+
 TEST_F(EcrToolTransfer, CancelInTheMiddleOfAFileKeepsTheOldFile) {
   WriteBytes(Memory() + "PLU.ECR", PatternBytes(67784));
   const std::vector<uint8_t> old = ReadBytes(Data() + "PLU.ECR");
   CSimulator sim(Memory(), {"--baud", "19200"});  // about a minute for the whole file
-  CErrorLines errors(Root() + "err.fifo");
-  platform::CChildProcess tool;
-  ASSERT_TRUE(tool.Start(kTool, Transfer("receive", Data(), sim.Device(), {"PLU", "CLERK"}),
-                         Options(Root() + "err.fifo")));
-  errors.Block();
-  std::string line;
-  bool bMidway = false;
-  while (!bMidway && errors.Next(line)) {
-    long done = 0, total = 0;
-    bMidway = std::sscanf(line.c_str(), "PLU %ld/%ld", &done, &total) == 2 && done > 0 && done < 67784;
-  }
-  ASSERT_TRUE(bMidway) << "no progress in the middle of PLU.ECR";
-  tool.Signal(SIGTERM);
-  const int status = tool.Wait();
-  const std::string out = ReadText(Root() + "out.txt");
-  EXPECT_EQ(1, status) << out;
-  EXPECT_NE(std::string::npos, out.find("\n[Stop ]: Cancel by User\n[End  ]: Code=00000001H\nresult 0x00000001\n"))
-      << out;
+  ExpectCancelled(CancelReceive(*this, sim, [](CErrorLines& errors) {
+    std::string line;
+    while (errors.Next(line)) {
+      long done = 0, total = 0;
+      if (std::sscanf(line.c_str(), "PLU %ld/%ld", &done, &total) == 2 && done > 0 && done < 67784) return true;
+    }
+    return false;
+  }));
   EXPECT_EQ(old, ReadBytes(Data() + "PLU.ECR")) << "the old file stays";
-  EXPECT_EQ(std::string::npos, out.find(" 7 ECR")) << "CLERK is not started after the cancel";
+}
+
+TEST_F(EcrToolTransfer, CancelWorksWhileTheRegisterIsSilent) {
+  WriteBytes(Memory() + "PLU.ECR", PatternBytes(67784));
+  const std::vector<uint8_t> old = ReadBytes(Data() + "PLU.ECR");
+  CSimulator sim(Memory(), {"--silent-after", "3"});
+  ExpectCancelled(CancelReceive(*this, sim, [&sim](CErrorLines&) { return sim.WaitForLog("silent"); }));
+  EXPECT_EQ(old, ReadBytes(Data() + "PLU.ECR"));
 }
 
 TEST_F(EcrToolTransfer, AFailedItemStopsTheRunUnlessToldToKeepGoing) {
@@ -316,6 +341,7 @@ TEST_F(EcrToolTransfer, ExplainsWhatIsWrongWithACommandLine) {
       {Transfer("send", Root() + "nowhere", "/dev/null", {"DEPT"}), 2, "no data folder"},
       {Transfer("send", Data(), "/dev/null", {"HEAD"}), 2, "no GRP_HEAD.ECR in the data folder to send"},
       {{"ports", "extra"}, 1, "ports takes no arguments"},
+      {{"--cap", "send", "ports"}, 1, "--cap does not apply to send, receive and ports"},
   };
   for (const auto& c : cases) {
     ToolRun run = Tool(c.args);

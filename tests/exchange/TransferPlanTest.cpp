@@ -332,6 +332,30 @@ TEST(PortList, FindsDevicesAndTheirStableNamesInADeviceFolder) {
   ::close(master);
 }
 
+TEST(PortList, ProbesDevicesTheWayTheListNeeds) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ::grantpt(master);
+  ::unlockpt(master);
+  TempFolder folder;
+  const struct {
+    std::string path;
+    DeviceAccess access;
+    int error;
+  } cases[] = {
+      {::ptsname(master), DeviceAccess::Opens, 0},
+      {"/dev/null", DeviceAccess::Opens, 0},  // answers no UART query: not taken for a missing chip
+      {folder.File("gone"), DeviceAccess::Missing, ENOENT},
+      {folder.Path(), DeviceAccess::Failed, EISDIR},
+  };
+  for (const auto& c : cases) {
+    const platform::DeviceProbe probe = platform::ProbeSerialDevice(c.path, true);
+    EXPECT_EQ(c.access, probe.eAccess) << c.path;
+    EXPECT_EQ(c.error, probe.nError) << c.path;
+  }
+  ::close(master);
+}
+
 TEST(PortList, ReadsExtraPortsFromTheSettings) {
   TempFolder folder;
   folder.Write("Tillora.ini", "[EXEC PATH]\r\nSendrix=./Sendrix\r\n[COM SETTING]\r\nPortNo=0\r\nExtraPorts=/dev/pts/4;/tmp/reg\r\n");

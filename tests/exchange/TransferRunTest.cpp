@@ -105,11 +105,11 @@ class TransferRunTest : public ::testing::Test {
       std::lock_guard<std::mutex> lock(seen.mutex);
       seen.counters.push_back(counter);
       seen.bLockHeldDuringItem = platform::CNamedEvent::Exists(exchange::kCancelEventName);
-      seen.changed.notify_all();
     };
     callbacks.progress = [this](long done, long total) {
       std::lock_guard<std::mutex> lock(seen.mutex);
       seen.progress.emplace_back(done, total);
+      seen.changed.notify_all();
     };
     callbacks.itemFinished = [this](const TransferRow&, const exchange::ItemOutcome& outcome) {
       std::lock_guard<std::mutex> lock(seen.mutex);
@@ -270,8 +270,9 @@ TEST_F(TransferRunTest, CancelFromAnotherThreadClosesTheProgramAndEndsTheRun) {
   exchange::CTransferRun run(Callbacks(true));
   ASSERT_EQ(exchange::RUN_STARTED, run.Start({Row("PLU", 6, false, true), Row("CLERK", 7, false, true)}, settings));
   {
+    // Its first progress line comes once it answers the close request.
     std::unique_lock<std::mutex> lock(seen.mutex);
-    seen.changed.wait(lock, [this] { return !seen.counters.empty(); });
+    seen.changed.wait(lock, [this] { return !seen.progress.empty(); });
   }
   run.Cancel();
   run.Join();

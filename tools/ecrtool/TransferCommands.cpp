@@ -60,9 +60,13 @@ bool ParseTransferOptions(int argc, char** argv, TransferOptions& options, std::
     const char* pszName;
     std::string* pValue;
   };
-  std::string library, report;
-  const ValueOption valueOptions[] = {{"--library", &library},     {"--port", &options.strPort},
-                                      {"--baud", &options.strBaud}, {"--report", &report}};
+  std::string library, report, other;
+  // The other commands' options are taken with their values, so that a value
+  // is never mistaken for the command.
+  const ValueOption valueOptions[] = {{"--library", &library}, {"--port", &options.strPort},
+                                      {"--baud", &options.strBaud}, {"--report", &report},
+                                      {"--cap", &other},       {"--model", &other},
+                                      {"--language", &other}};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") options.bHelp = true;
@@ -82,6 +86,7 @@ bool ParseTransferOptions(int argc, char** argv, TransferOptions& options, std::
       else if (i + 1 < argc) *option->pValue = argv[++i];
       else error = arg + " needs a value";
       if (option->pValue == &report) options.reports.push_back(report);
+      if (option->pValue == &other) error = std::string(option->pszName) + " does not apply to send, receive and ports";
     }
   }
   options.strLibrary = platform::Utf8ToWide(library);
@@ -216,6 +221,42 @@ int RunTransfer(const exchange::TransferSettings& settings, const std::vector<ex
   return platform::ExitStatusFromTransferResult(firstFailure);
 }
 
+int ParseBaudRate(const TransferOptions& options, long& baud) {
+  const std::string text = options.strBaud.empty()
+                               ? SettingOr(L"COM SETTING", L"BaudRate", std::to_string(kDefaultBaudRate))
+                               : options.strBaud;
+  if (!ParseNumber(text, 99999999, baud) || baud == 0)
+    return Fail(EXIT_USAGE, "the baud rate " + text + " is not a positive number");
+  return EXIT_OK;
+}
+
+// The rows of the data folder with the objects and reports of the command line checked.
+int ChooseRows(const TransferOptions& options, int direction, CLibrarySession& library,
+               std::vector<exchange::TransferRow>& rows) {
+  std::string error;
+  if (!library.Open(options.strLibrary.empty() ? CModelLibrary::DefaultPath() : options.strLibrary,
+                    kAllExportsRequired, error))
+    return Fail(EXIT_LIBRARY, error);
+  const std::wstring folder = platform::Utf8ToWide(options.words[1]);
+  if (!platform::GetFileStatus(folder).bDirectory) return Fail(EXIT_NOT_LOADED, "no data folder " + options.words[1]);
+  library.SetEcrFolder(folder);
+  rows = exchange::BuildTransferRows(library);
+  CRowChoice choice(rows, direction);
+  for (size_t i = 2; i < options.words.size(); ++i)
+    if (int code = choice.CheckObject(options.words[i])) return code;
+  for (const std::string& report : options.reports)
+    if (int code = choice.CheckReport(report)) return code;
+  return EXIT_OK;
+}
+
+// A port that refuses this user ends the command before anything starts, as
+// the transfer program's failing open would, but with the way to get access.
+int RefusePort(const exchange::PortEntry& port) {
+  Fail(0, "cannot open " + port.strName + ": " + port.strReason + ". " + port.strAdvice);
+  std::printf("result 0x%08x\n", platform::TR_PORT_OPEN);
+  return platform::ExitStatusFromTransferResult(platform::TR_PORT_OPEN);
+}
+
 int Transfer(const TransferOptions& options, int direction) {
   const std::vector<std::string>& words = options.words;
   const bool bReceive = direction == exchange::DIRECTION_RECEIVE;
@@ -224,43 +265,19 @@ int Transfer(const TransferOptions& options, int direction) {
   if (options.strPort.empty()) return Fail(EXIT_USAGE, words[0] + " needs --port; see ecrtool ports");
   if (!bReceive && (!options.reports.empty() || options.bZReportClear))
     return Fail(EXIT_USAGE, "reports can only be received: --report and --z-clear belong to receive");
-  long baud = 0;
-  const std::string baudText = options.strBaud.empty()
-                                   ? SettingOr(L"COM SETTING", L"BaudRate", std::to_string(kDefaultBaudRate))
-                                   : options.strBaud;
-  if (!ParseNumber(baudText, 99999999, baud) || baud == 0)
-    return Fail(EXIT_USAGE, "the baud rate " + baudText + " is not a positive number");
-
-  CLibrarySession library;
-  std::string error;
-  if (!library.Open(options.strLibrary.empty() ? CModelLibrary::DefaultPath() : options.strLibrary,
-                    kAllExportsRequired, error))
-    return Fail(EXIT_LIBRARY, error);
-  const std::string& folder = words[1];
-  if (!platform::GetFileStatus(platform::Utf8ToWide(folder)).bDirectory)
-    return Fail(EXIT_NOT_LOADED, "no data folder " + folder);
-  library.SetEcrFolder(platform::Utf8ToWide(folder));
-
-  std::vector<exchange::TransferRow> rows = exchange::BuildTransferRows(library);
-  CRowChoice choice(rows, direction);
-  for (size_t i = 2; i < words.size(); ++i)
-    if (int code = choice.CheckObject(words[i])) return code;
-  for (const std::string& report : options.reports)
-    if (int code = choice.CheckReport(report)) return code;
-
   exchange::TransferSettings settings;
+  if (int code = ParseBaudRate(options, settings.nBaudRate)) return code;
+  CLibrarySession library;
+  std::vector<exchange::TransferRow> rows;
+  if (int code = ChooseRows(options, direction, library, rows)) return code;
+
   settings.strProgram = TransferProgram();
   settings.strPort = exchange::PortArgument(options.strPort);
-  settings.nBaudRate = baud;
   settings.nDirection = direction;
-  settings.strDataFolder = folder;
+  settings.strDataFolder = words[1];
   settings.bZReportClear = options.bZReportClear;
   const exchange::PortEntry port = exchange::CheckPortArgument(settings.strPort);
-  if (!port.bAvailable) {
-    Fail(0, "cannot open " + port.strName + ": " + port.strReason + ". " + port.strAdvice);
-    std::printf("result 0x%08x\n", platform::TR_PORT_OPEN);
-    return platform::ExitStatusFromTransferResult(platform::TR_PORT_OPEN);
-  }
+  if (!port.bAvailable) return RefusePort(port);
   return RunTransfer(settings, rows, options.bKeepGoing);
 }
 
