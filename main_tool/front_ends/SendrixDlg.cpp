@@ -16,6 +16,7 @@
 
 #include "exchange/RunMessages.h"
 #include "exchange/TransferRows.h"
+#include "main_tool/front_ends/LibraryTransferRows.h"
 #include "main_tool/front_ends/TransferAnimation.h"
 #include "main_tool/widgets/MessageBox.h"
 #include "main_tool/widgets/UmEvents.h"
@@ -53,7 +54,6 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 CSendrixDlg::CSendrixDlg(const CScreenContext& context, int direction, QWidget* parent)
     : CEcrDialog(context, kTemplateId, kWindowNumber, parent),
       m_nDirection(direction),
-      m_profile(ReadTransferProfile(context.strIniPath)),
       m_run(RunCallbacks()) {
   m_aTableRowOf.fill(-1);
   m_aReportRowOf.fill(-1);
@@ -170,7 +170,7 @@ void CSendrixDlg::FillRows() {
 }
 
 void CSendrixDlg::FillPortList() {
-  m_ports = exchange::BuildPortList(exchange::SystemPortSources(m_profile.strExtraPorts));
+  m_ports = exchange::BuildPortList(exchange::SystemPortSources(exchange::ExtraPortsSetting(Context().strIniPath)));
   auto* list = ControlOf<QComboBox>(this, kPortList);
   auto* model = qobject_cast<QStandardItemModel*>(list->model());
   for (const exchange::PortEntry& port : m_ports) {
@@ -181,7 +181,8 @@ void CSendrixDlg::FillPortList() {
     // Listed greyed, but choosable, so that choosing it can say how to get access.
     if (!port.bAvailable) model->item(list->count() - 1)->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
   }
-  list->setCurrentIndex(m_profile.nPortNo >= 0 && m_profile.nPortNo < list->count() ? m_profile.nPortNo : 0);
+  const int portNo = Context().nPortNo;
+  list->setCurrentIndex(portNo >= 0 && portNo < list->count() ? portNo : 0);
 }
 
 int CSendrixDlg::UnsavedChanges(const exchange::TransferRow& row) const {
@@ -219,7 +220,7 @@ void CSendrixDlg::SetAllChecked(bool checked) {
 }
 
 void CSendrixDlg::OnPortChosen(int index) {
-  SavePortNo(Context().strIniPath, index);
+  Context().Post(new CSetPortEvent(index));
   if (index < 0 || index >= static_cast<int>(m_ports.size()) || m_ports[index].bAvailable) return;
   const exchange::PortEntry& port = m_ports[index];
   EcrMessageBox(this, FromUtf8(port.strAdvice.empty() ? port.strName + ": " + port.strReason : port.strAdvice),
@@ -263,10 +264,10 @@ void CSendrixDlg::TakeChoices() {
 
 int CSendrixDlg::StartRun() {
   exchange::TransferSettings settings;
-  settings.strProgram = platform::WideToUtf8(m_profile.strProgram);
+  settings.strProgram = platform::WideToUtf8(Context().strSendrix);
   const int port = ControlOf<QComboBox>(this, kPortList)->currentIndex();
   settings.strPort = port >= 0 && port < static_cast<int>(m_ports.size()) ? m_ports[port].strArgument : "0";
-  settings.nBaudRate = m_profile.nBaudRate;
+  settings.nBaudRate = Context().nBaudRate;
   settings.nDirection = m_nDirection;
   settings.strDataFolder = platform::WideToUtf8(Context().strDataPath);
   settings.bZReportClear = Receiving() && ControlOf<QCheckBox>(this, kZReportClear)->isChecked();
@@ -321,7 +322,7 @@ void CSendrixDlg::SetRunning(bool running) {
   auto* animation = ControlOf<CTransferAnimation>(this, kAnimation);
   auto* bytes = ControlOf<QProgressBar>(this, kFileProgress);
   if (running) {
-    animation->Play(QString::fromStdWString(Receiving() ? m_profile.strReceiveAnimation : m_profile.strSendAnimation));
+    animation->Play(QString::fromStdWString(Receiving() ? Context().strSAnime : Context().strRAnime));
     animation->setVisible(!m_bLogView);
     ControlOf<QPlainTextEdit>(this, kLog)->clear();
     ControlOf<QPushButton>(this, kDetails)->show();

@@ -18,7 +18,6 @@
 
 #include "exchange/PortList.h"
 #include "exchange/TransferRun.h"
-#include "main_tool/front_ends/TransferSetup.h"
 #include "main_tool/widgets/EcrDialog.h"
 
 class CTransferAnimation;
@@ -107,7 +106,6 @@ class CSendrixDlg : public CEcrDialog {
   bool KeepGoingQuestion(uint32_t result);
 
   int m_nDirection;
-  TransferProfile m_profile;
   std::vector<exchange::TransferRow> m_rows;
   std::vector<exchange::PortEntry> m_ports;
   std::array<int, exchange::kTableRowCount> m_aTableRowOf{};    // m_rows index of each table slot, -1 for none

@@ -16,8 +16,8 @@
 #include "main_tool/front_ends/ConvraDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
-#include "main_tool/tests/EditingSupport.h"
-#include "main_tool/tests/QtTestSupport.h"
+#include "testing/qt/EditingSupport.h"
+#include "testing/qt/QtTestSupport.h"
 #include "main_tool/widgets/UmEvents.h"
 #include "model_library/reports/ReportEcr.h"
 

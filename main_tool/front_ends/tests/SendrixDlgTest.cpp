@@ -16,8 +16,8 @@
 #include "main_tool/front_ends/SendrixDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
-#include "main_tool/tests/EditingSupport.h"
-#include "main_tool/tests/QtTestSupport.h"
+#include "testing/qt/EditingSupport.h"
+#include "testing/qt/QtTestSupport.h"
 #include "tests/transfer/TransferHarness.h"
 
 namespace {
@@ -129,7 +129,9 @@ TEST_F(TransferDialog, SendsPluAndReceivesItBackByteForByte) {
   session->Work().Write("Data/PLU.ECR", std::string(plu.size(), '\0'));
   WithDialog(CSelectDlg::kDataReceive, [&](CSendrixDlg& dialog) {
     EXPECT_EQ(QStringLiteral("Receive"), Button(dialog, CSendrixDlg::kStart)->text());
-    ChooseLastPort(dialog);
+    // The port chosen for sending is chosen again.
+    auto* ports = ControlOf<QComboBox>(&dialog, CSendrixDlg::kPortList);
+    EXPECT_EQ(ports->count() - 1, ports->currentIndex());
     ClickBox(TableBox(dialog, "PLU"));
     ASSERT_TRUE(RunToEnd(dialog));
     EXPECT_EQ(QStringLiteral("[End  ]: Code=00000000H"), LogLines(dialog).value(1));

@@ -1,16 +1,12 @@
-#include "main_tool/front_ends/TransferSetup.h"
+#include "main_tool/front_ends/LibraryTransferRows.h"
 
 #include "common/CaptionCell.h"
 #include "common/ModelLibrary.h"
-#include "common/Profile.h"
-#include "exchange/PortList.h"
 #include "model_library/contract/EcrReport.h"
 #include "platform/TextCodec.h"
 
 namespace {
 
-const wchar_t kExecSection[] = L"EXEC PATH";
-const wchar_t kComSection[] = L"COM SETTING";
 const wchar_t kJournalCode[] = L"EJ";  // received with the journal kinds, never listed itself
 
 // The register file's name as the transfer list names it: upper case, without ".ECR".
@@ -52,23 +48,6 @@ void AddReportRows(CEcrReport& store, int index, std::vector<exchange::TransferR
 }
 
 }  // namespace
-
-TransferProfile ReadTransferProfile(const std::wstring& iniPath) {
-  CProfile profile;
-  profile.Load(iniPath);
-  TransferProfile settings;
-  settings.strProgram = profile.GetString(kExecSection, L"Sendrix", L"./Sendrix");
-  settings.nPortNo = static_cast<int>(profile.GetInt(kComSection, L"PortNo", 0));
-  settings.nBaudRate = profile.GetInt(kComSection, L"BaudRate", 19200);
-  settings.strReceiveAnimation = profile.GetString(kComSection, L"SAnime", L"./toCOMP.avi");
-  settings.strSendAnimation = profile.GetString(kComSection, L"RAnime", L"./toECR.avi");
-  settings.strExtraPorts = exchange::ExtraPortsSetting(iniPath);
-  return settings;
-}
-
-void SavePortNo(const std::wstring& iniPath, int portNo) {
-  WriteProfileString(iniPath, kComSection, L"PortNo", std::to_wstring(portNo));
-}
 
 std::vector<exchange::TransferRow> TransferRowsOf(CModelLibrary& library) {
   std::vector<exchange::TransferRow> tables, reports;
