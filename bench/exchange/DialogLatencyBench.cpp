@@ -57,7 +57,8 @@ double Percentile(std::vector<double> samples, double share) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  TempFolder registerMemory;
+  TempFolder registerMemory, runtime;
+  ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);  // a run elsewhere does not refuse this one
   CSimulator simulator(registerMemory.Path(), {"--baud", "115200"});
   const std::string folder = MakeFolder(simulator.Device());
   if (chdir(folder.c_str()) != 0) return 1;

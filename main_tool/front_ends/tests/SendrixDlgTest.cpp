@@ -13,6 +13,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "exchange/TransferRun.h"
 #include "main_tool/front_ends/SendrixDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
@@ -70,7 +71,12 @@ bool RunToEnd(const CSendrixDlg& dialog) {
 // simulator named as an extra port.
 class TransferDialog : public testing::Test {
  protected:
-  void SetUp() override { EnsureQApplication(); }
+  void SetUp() override {
+    EnsureQApplication();
+    // The run's lock lives in the runtime folder: one of this test's own, so
+    // that transfer tests running beside it do not refuse it.
+    ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+  }
 
   void StartSession(const std::vector<std::string>& simulatorOptions = {}, const std::string& programPath = "") {
     simulator = std::make_unique<CSimulator>(registerMemory.Path(), simulatorOptions);
@@ -103,7 +109,7 @@ class TransferDialog : public testing::Test {
   std::string DataFile(const std::string& name) { return session->DataFile(name); }
   std::string RegisterFile(const std::string& name) { return registerMemory.Read(name); }
 
-  TempFolder registerMemory, program;
+  TempFolder runtime, registerMemory, program;
   std::unique_ptr<CSimulator> simulator;
   std::unique_ptr<DemoSession> session;
   CSelectDlg* menu = nullptr;
@@ -126,6 +132,8 @@ TEST_F(TransferDialog, SendsPluAndReceivesItBackByteForByte) {
   });
   EXPECT_EQ(plu, RegisterFile("PLU.ECR"));
 
+  CEcrData* pluObject = session->Data(18);
+  ASSERT_TRUE(pluObject->Load(nullptr));
   session->Work().Write("Data/PLU.ECR", std::string(plu.size(), '\0'));
   WithDialog(CSelectDlg::kDataReceive, [&](CSendrixDlg& dialog) {
     EXPECT_EQ(QStringLiteral("Receive"), Button(dialog, CSendrixDlg::kStart)->text());
@@ -137,6 +145,8 @@ TEST_F(TransferDialog, SendsPluAndReceivesItBackByteForByte) {
     EXPECT_EQ(QStringLiteral("[End  ]: Code=00000000H"), LogLines(dialog).value(1));
   });
   EXPECT_EQ(plu, DataFile("PLU.ECR"));
+  // The received object was reloaded: it reads its new file when next shown.
+  EXPECT_EQ(0, pluObject->m_bLoaded);
 }
 
 TEST_F(TransferDialog, ASecondPressCancelsAndTheOldFileStays) {
@@ -225,6 +235,20 @@ TEST_F(TransferDialog, ATransferProgramThatIsNoProgramIsNamedInTheMessage) {
     EXPECT_TRUE(dialog.Idle());
   });
   EXPECT_EQ(QStringList({"Please confirm the setting of Sendrix KEY of Tillora.ini"}), messages.texts);
+}
+
+TEST_F(TransferDialog, ARunOfAnotherProgramIsWaitedFor) {
+  StartSession();
+  platform::CNamedEvent otherRun;
+  ASSERT_TRUE(otherRun.Create(exchange::kCancelEventName));
+  MessageBoxRecorder messages(MsgAnswer::Ok);
+  WithDialog(CSelectDlg::kDataSend, [&](CSendrixDlg& dialog) {
+    ClickBox(TableBox(dialog, "PLU"));
+    Click(dialog, CSendrixDlg::kStart);
+    EXPECT_TRUE(dialog.Idle());
+    EXPECT_TRUE(LogLines(dialog).isEmpty());
+  });
+  EXPECT_EQ(QStringList({"Tillora communicated with ECR exists"}), messages.texts);
 }
 
 TEST_F(TransferDialog, CheckingAnObjectWithUnsavedChangesForReceivingAsks) {
