@@ -13,6 +13,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "DemoReports.h"
 #include "exchange/TransferRun.h"
 #include "main_tool/front_ends/SendrixDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
@@ -147,6 +148,28 @@ TEST_F(TransferDialog, SendsPluAndReceivesItBackByteForByte) {
   EXPECT_EQ(plu, DataFile("PLU.ECR"));
   // The received object was reloaded: it reads its new file when next shown.
   EXPECT_EQ(0, pluObject->m_bLoaded);
+}
+
+// The central path of a day's end: the financial report received from the
+// register lands in the data folder beside the demo's own.
+TEST_F(TransferDialog, ReceivesAReportIntoTheDataFolder) {
+  ASSERT_TRUE(WriteDemoReports(registerMemory.WPath()));
+  StartSession();
+  const auto financialReports = [&] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(session->Work().Path("Data")))
+      count += entry.path().filename().string().rfind("FINC", 0) == 0 && entry.path().extension() == ".ECR";
+    return count;
+  };
+  const int before = financialReports();
+  WithDialog(CSelectDlg::kDataReceive, [&](CSendrixDlg& dialog) {
+    ChooseLastPort(dialog);
+    ASSERT_EQ(QStringLiteral("FINANCIAL"), ReportBox(dialog, 0)->text());
+    ClickBox(ReportBox(dialog, 0));
+    ASSERT_TRUE(RunToEnd(dialog));
+    EXPECT_EQ(QStringLiteral("[End  ]: Code=00000000H"), LogLines(dialog).value(1)) << LogLines(dialog).join('\n').toStdString();
+  });
+  EXPECT_EQ(before + 1, financialReports());
 }
 
 TEST_F(TransferDialog, ASecondPressCancelsAndTheOldFileStays) {
