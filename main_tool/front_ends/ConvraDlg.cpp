@@ -44,8 +44,8 @@ void CConvraDlg::BuildControls() {
   m_pList = PlaceControl<QTreeWidget>(this, kReportList);
   m_pList->setRootIsDecorated(false);
   m_pList->setColumnCount(2);
-  m_pList->setHeaderLabels({Context().CaptionText(kWindowNumber, 7, L"ReportName"),
-                            Context().CaptionText(kWindowNumber, 8, L"OutPutTime")});
+  m_pList->setHeaderLabels(
+      {Context().CaptionText(kWindowNumber, 7, L"ReportName"), Context().CaptionText(kWindowNumber, 8, L"OutPutTime")});
   m_pList->headerItem()->setTextAlignment(COLUMN_NAME, Qt::AlignCenter);
   m_pList->headerItem()->setTextAlignment(COLUMN_TIME, Qt::AlignCenter);
   m_pList->setColumnWidth(COLUMN_NAME, kNameColumnWidth);

@@ -31,7 +31,8 @@ exchange::TransferRow TableRow(CEcrData& data, int index) {
 }
 
 void AddReportRows(CEcrReport& store, int index, std::vector<exchange::TransferRow>& rows) {
-  for (int kind = 0; kind < store.GetTableCount() && rows.size() < static_cast<size_t>(exchange::kReportRowCount); ++kind) {
+  for (int kind = 0; kind < store.GetTableCount() && rows.size() < static_cast<size_t>(exchange::kReportRowCount);
+       ++kind) {
     const stTable_t* table = store.GetTable(kind);
     const wchar_t* code = store.GetReportCode(kind);
     if (!table || !code || platform::EqualsNoCase(code, kJournalCode)) continue;

@@ -39,8 +39,15 @@ constexpr int kHighestReportNumber = 0x7FFF;
 
 // Captions of window 2.
 enum Caption : int32_t {
-  CAPTION_RECEIVE_TITLE = 1, CAPTION_SEND_TITLE = 2, CAPTION_RECEIVE = 5, CAPTION_SEND = 6, CAPTION_CANCEL = 7,
-  CAPTION_SHOW_LOG = 8, CAPTION_SHOW_ANIMATION = 9, CAPTION_FIRST_START_FAILURE = 13, CAPTION_PARAMETER = 18,
+  CAPTION_RECEIVE_TITLE = 1,
+  CAPTION_SEND_TITLE = 2,
+  CAPTION_RECEIVE = 5,
+  CAPTION_SEND = 6,
+  CAPTION_CANCEL = 7,
+  CAPTION_SHOW_LOG = 8,
+  CAPTION_SHOW_ANIMATION = 9,
+  CAPTION_FIRST_START_FAILURE = 13,
+  CAPTION_PARAMETER = 18,
 };
 
 const wchar_t kUnsavedQuestion[] = L"データが修正されています。\nチェックしてよろしいですか？";
@@ -52,9 +59,7 @@ QString FromUtf8(const std::string& text) { return QString::fromStdString(text);
 }  // namespace
 
 CSendrixDlg::CSendrixDlg(const CScreenContext& context, int direction, QWidget* parent)
-    : CEcrDialog(context, kTemplateId, kWindowNumber, parent),
-      m_nDirection(direction),
-      m_run(RunCallbacks()) {
+    : CEcrDialog(context, kTemplateId, kWindowNumber, parent), m_nDirection(direction), m_run(RunCallbacks()) {
   m_aTableRowOf.fill(-1);
   m_aReportRowOf.fill(-1);
   BuildControls();
@@ -65,8 +70,7 @@ CSendrixDlg::CSendrixDlg(const CScreenContext& context, int direction, QWidget* 
   SetTextAndCaption(ControlOf<QPushButton>(this, kDetails), CAPTION_SHOW_LOG, L"Details >>");
   SetTextAndCaption(this, Receiving() ? CAPTION_RECEIVE_TITLE : CAPTION_SEND_TITLE,
                     Receiving() ? L"Receive from ECR" : L"Send to ECR");
-  SetTextAndCaption(ControlOf<QPushButton>(this, kStart), Receiving() ? CAPTION_RECEIVE : CAPTION_SEND,
-                    Receiving() ? L"Receive" : L"Send");
+  SetStartCaption();
   FillRows();
   FillPortList();
 }
@@ -119,7 +123,8 @@ void CSendrixDlg::BuildRowControls() {
     ReportSlot& slot = m_aReportSlots[r];
     slot.box = PlaceControl<QCheckBox>(this, IDC_FIRST_REPORT_BOX + r, QRect(left, top, kReportBoxWidth, kRowHeight));
     const int firstLeft = left + kReportBoxWidth + kNumberGap;
-    slot.first = PlaceControl<QLineEdit>(this, IDC_FIRST_FIRST_NUMBER + r, QRect(firstLeft, top, kNumberWidth, kRowHeight));
+    slot.first =
+        PlaceControl<QLineEdit>(this, IDC_FIRST_FIRST_NUMBER + r, QRect(firstLeft, top, kNumberWidth, kRowHeight));
     slot.last = PlaceControl<QLineEdit>(this, IDC_FIRST_LAST_NUMBER + r,
                                         QRect(firstLeft + kNumberWidth + kNumberGap, top, kNumberWidth, kRowHeight));
     for (QLineEdit* number : {slot.first, slot.last}) {
@@ -152,21 +157,17 @@ void CSendrixDlg::FillRows() {
       QCheckBox* box = m_aTableBoxes[tables];
       m_aTableRowOf[tables++] = static_cast<int>(i);
       box->setText(QString::fromStdWString(row.strLabel));
-      box->setEnabled(Receiving() || row.bFileExists);
       box->show();
       continue;
     }
     const ReportSlot& slot = m_aReportSlots[reports];
     m_aReportRowOf[reports++] = static_cast<int>(i);
     slot.box->setText(QString::fromStdWString(row.strLabel));
-    slot.box->setEnabled(Receiving());
     slot.box->show();
     slot.first->setVisible(row.nParamCount > 0);
     slot.last->setVisible(row.nParamCount > 1);
-    slot.first->setEnabled(Receiving());
-    slot.last->setEnabled(Receiving());
   }
-  ControlOf<QCheckBox>(this, kZReportClear)->setEnabled(Receiving());
+  SetChoicesEnabled(true);
 }
 
 void CSendrixDlg::FillPortList() {
@@ -179,7 +180,8 @@ void CSendrixDlg::FillPortList() {
     if (!port.bAvailable) text += QStringLiteral("  - %1").arg(FromUtf8(port.strReason));
     list->addItem(text);
     // Listed greyed, but choosable, so that choosing it can say how to get access.
-    if (!port.bAvailable) model->item(list->count() - 1)->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+    if (!port.bAvailable)
+      model->item(list->count() - 1)->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
   }
   const int portNo = Context().nPortNo;
   list->setCurrentIndex(portNo >= 0 && portNo < list->count() ? portNo : 0);
@@ -211,7 +213,7 @@ void CSendrixDlg::SetAllChecked(bool checked) {
     if (m_aTableRowOf[k] < 0 || !box->isEnabled()) continue;
     // Checking all asks for each object with unsaved changes too: the receive
     // would drop them without a word otherwise.
-    box->setChecked(checked && ConfirmUnsavedChanges(m_rows[m_aTableRowOf[k]]));
+    box->setChecked(checked && (box->isChecked() || ConfirmUnsavedChanges(m_rows[m_aTableRowOf[k]])));
   }
   if (!Receiving()) return;
   for (int r = 0; r < exchange::kReportRowCount; ++r)
@@ -294,33 +296,18 @@ void CSendrixDlg::ShowStartFailure(int start) {
   const std::string text = exchange::StartFailureText(start);
   const QString fallback = FromUtf8(text);
   const bool numbered = start >= exchange::RUN_IN_PROGRESS && start <= exchange::RUN_NO_THREAD;
-  EcrMessageBox(this, numbered ? Context().CaptionText(kWindowNumber, CAPTION_FIRST_START_FAILURE + start - 1,
-                                                       fallback.toStdWString().c_str())
-                               : fallback,
+  EcrMessageBox(this,
+                numbered ? Context().CaptionText(kWindowNumber, CAPTION_FIRST_START_FAILURE + start - 1,
+                                                 fallback.toStdWString().c_str())
+                         : fallback,
                 MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void CSendrixDlg::SetRunning(bool running) {
   m_bIdle = !running;
-  auto* start = ControlOf<QPushButton>(this, kStart);
-  if (running)
-    SetTextAndCaption(start, CAPTION_CANCEL, L"Cancel");
-  else
-    SetTextAndCaption(start, Receiving() ? CAPTION_RECEIVE : CAPTION_SEND, Receiving() ? L"Receive" : L"Send");
-  for (const CControlDef& def : {kPortList, kClose, kCheckAll, kUnCheckAll}) FindControl(this, def.id)->setEnabled(!running);
-  for (int k = 0; k < exchange::kTableRowCount; ++k)
-    if (m_aTableRowOf[k] >= 0) m_aTableBoxes[k]->setEnabled(!running && (Receiving() || m_rows[m_aTableRowOf[k]].bFileExists));
-  if (Receiving()) {
-    for (int r = 0; r < exchange::kReportRowCount; ++r) {
-      if (m_aReportRowOf[r] < 0) continue;
-      for (QWidget* control : {static_cast<QWidget*>(m_aReportSlots[r].box), static_cast<QWidget*>(m_aReportSlots[r].first),
-                               static_cast<QWidget*>(m_aReportSlots[r].last)})
-        control->setEnabled(!running);
-    }
-    ControlOf<QCheckBox>(this, kZReportClear)->setEnabled(!running);
-  }
+  SetStartCaption();
+  SetChoicesEnabled(!running);
   auto* animation = ControlOf<CTransferAnimation>(this, kAnimation);
-  auto* bytes = ControlOf<QProgressBar>(this, kFileProgress);
   if (running) {
     animation->Play(QString::fromStdWString(Receiving() ? Context().strSAnime : Context().strRAnime));
     animation->setVisible(!m_bLogView);
@@ -329,8 +316,35 @@ void CSendrixDlg::SetRunning(bool running) {
   } else {
     animation->Stop();
     ControlOf<QLabel>(this, kProgressText)->clear();
-    bytes->hide();
+    ControlOf<QProgressBar>(this, kFileProgress)->hide();
   }
+}
+
+void CSendrixDlg::SetStartCaption() {
+  auto* start = ControlOf<QPushButton>(this, kStart);
+  if (!m_bIdle)
+    SetTextAndCaption(start, CAPTION_CANCEL, L"Cancel");
+  else if (Receiving())
+    SetTextAndCaption(start, CAPTION_RECEIVE, L"Receive");
+  else
+    SetTextAndCaption(start, CAPTION_SEND, L"Send");
+}
+
+// What the user chooses stays as it is during a run; afterwards only what
+// the direction allows comes back.
+void CSendrixDlg::SetChoicesEnabled(bool enabled) {
+  for (const CControlDef& def : {kPortList, kClose, kCheckAll, kUnCheckAll})
+    FindControl(this, def.id)->setEnabled(enabled);
+  for (int k = 0; k < exchange::kTableRowCount; ++k)
+    if (m_aTableRowOf[k] >= 0)
+      m_aTableBoxes[k]->setEnabled(enabled && (Receiving() || m_rows[m_aTableRowOf[k]].bFileExists));
+  const bool reportsEnabled = enabled && Receiving();
+  for (int r = 0; r < exchange::kReportRowCount; ++r) {
+    const ReportSlot& slot = m_aReportSlots[r];
+    for (QWidget* control : std::initializer_list<QWidget*>{slot.box, slot.first, slot.last})
+      control->setEnabled(reportsEnabled);
+  }
+  ControlOf<QCheckBox>(this, kZReportClear)->setEnabled(reportsEnabled);
 }
 
 void CSendrixDlg::OnRunEnded() {
@@ -345,16 +359,20 @@ void CSendrixDlg::reject() {
 exchange::TransferRunCallbacks CSendrixDlg::RunCallbacks() {
   exchange::TransferRunCallbacks callbacks;
   callbacks.log = [this](const std::string& line) {
-    QMetaObject::invokeMethod(this, [this, text = FromUtf8(line)] { AppendLog(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text = FromUtf8(line)] { AppendLog(text); }, Qt::QueuedConnection);
   };
   callbacks.itemStarted = [this](int counter, const exchange::TransferRow&) {
-    QMetaObject::invokeMethod(this, [this, counter] { OnItemStarted(counter); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, counter] { OnItemStarted(counter); }, Qt::QueuedConnection);
   };
   callbacks.progress = [this](long done, long total) {
-    QMetaObject::invokeMethod(this, [this, done, total] { OnProgress(done, total); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, done, total] { OnProgress(done, total); }, Qt::QueuedConnection);
   };
   callbacks.itemFinished = [this](const exchange::TransferRow& row, const exchange::ItemOutcome& outcome) {
-    QMetaObject::invokeMethod(this, [this, row, outcome] { OnItemFinished(row, outcome); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, row, outcome] { OnItemFinished(row, outcome); }, Qt::QueuedConnection);
   };
   callbacks.keepGoing = [this](uint32_t result) { return AskKeepGoing(result); };
   return callbacks;

@@ -38,8 +38,12 @@ class CSendrixDlg : public CEcrDialog {
 
   // The rows: a check box each, and for a report its first and last number;
   // row k's control has the first id plus k.
-  enum RowControlId { IDC_FIRST_TABLE_BOX = 1068, IDC_FIRST_REPORT_BOX = 1080, IDC_FIRST_FIRST_NUMBER = 1119,
-                      IDC_FIRST_LAST_NUMBER = 1143 };
+  enum RowControlId {
+    IDC_FIRST_TABLE_BOX = 1068,
+    IDC_FIRST_REPORT_BOX = 1080,
+    IDC_FIRST_FIRST_NUMBER = 1119,
+    IDC_FIRST_LAST_NUMBER = 1143
+  };
   static constexpr CControlDef kTableGroup{1167, QRect(8, 8, 228, 330), 11, "Register files"};
   static constexpr CControlDef kReportGroup{1168, QRect(244, 8, 584, 330), 12, "Reports"};
   static constexpr CControlDef kPortList{1028, QRect(8, 346, 360, 28)};
@@ -93,6 +97,8 @@ class CSendrixDlg : public CEcrDialog {
   int StartRun();
   void ShowStartFailure(int start);
   void SetRunning(bool running);
+  void SetStartCaption();
+  void SetChoicesEnabled(bool enabled);
   void OnRunEnded();
 
   // Called on the worker thread by the run.

@@ -16,10 +16,10 @@
 #include "main_tool/front_ends/ConvraDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
-#include "testing/qt/EditingSupport.h"
-#include "testing/qt/QtTestSupport.h"
 #include "main_tool/widgets/UmEvents.h"
 #include "model_library/reports/ReportEcr.h"
+#include "testing/qt/EditingSupport.h"
+#include "testing/qt/QtTestSupport.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ class ReloadRecorder : public QObject {
 
  protected:
   bool event(QEvent* event) override {
-    if (const auto* reload = UmEventCast<CReloadDataEvent>(event)) reloads.push_back({reload->Kind(), reload->Number()});
+    if (const auto* reload = UmEventCast<CReloadDataEvent>(event))
+      reloads.push_back({reload->Kind(), reload->Number()});
     return QObject::event(event);
   }
 };
@@ -163,8 +164,8 @@ TEST_F(ConvraDialog, ConvertsTheCheckedRowsAndLogsEach) {
   EXPECT_TRUE(data.Exists("EJ091215.CSV"));
   EXPECT_FALSE(data.Exists("ALPL1530.CSV"));
   EXPECT_EQ(std::vector<int32_t>({24}), Reloads());
-  for (const CControlDef& def : {CConvraDlg::kConvertStart, CConvraDlg::kClose, CConvraDlg::kCheckAll,
-                                 CConvraDlg::kUnCheckAll})
+  for (const CControlDef& def :
+       {CConvraDlg::kConvertStart, CConvraDlg::kClose, CConvraDlg::kCheckAll, CConvraDlg::kUnCheckAll})
     EXPECT_TRUE(Button(*dialog, def)->isEnabled()) << def.text;
 }
 
@@ -262,17 +263,17 @@ TEST(ConvraFromTheMenu, ConvertsTheDemoReportsForTheReportViewer) {
   ASSERT_TRUE(menu);
   QStringList log;
   int rows = 0;
-  const bool opened = WithModalDialog(
-      [&] { QTest::mouseClick(menu->Button(CSelectDlg::kReportConvert), Qt::LeftButton); },
-      [&](QWidget* modal) {
-        auto* dialog = qobject_cast<CConvraDlg*>(modal);
-        ASSERT_TRUE(dialog);
-        rows = List(*dialog)->topLevelItemCount();
-        Click(*dialog, CConvraDlg::kCheckAll);
-        Click(*dialog, CConvraDlg::kConvertStart);
-        log = LogLines(*dialog);
-        Click(*dialog, CConvraDlg::kClose);
-      });
+  const bool opened =
+      WithModalDialog([&] { QTest::mouseClick(menu->Button(CSelectDlg::kReportConvert), Qt::LeftButton); },
+                      [&](QWidget* modal) {
+                        auto* dialog = qobject_cast<CConvraDlg*>(modal);
+                        ASSERT_TRUE(dialog);
+                        rows = List(*dialog)->topLevelItemCount();
+                        Click(*dialog, CConvraDlg::kCheckAll);
+                        Click(*dialog, CConvraDlg::kConvertStart);
+                        log = LogLines(*dialog);
+                        Click(*dialog, CConvraDlg::kClose);
+                      });
   ASSERT_TRUE(opened);
   EXPECT_GT(rows, 5);
   EXPECT_EQ(2 * rows, log.size());

@@ -35,7 +35,9 @@ bool WaitFor(const std::function<bool()>& done, int limitMs = kRunLimitMs) {
 }
 
 QPushButton* Button(const CSendrixDlg& dialog, const CControlDef& def) { return ControlOf<QPushButton>(&dialog, def); }
-void Click(const CSendrixDlg& dialog, const CControlDef& def) { QTest::mouseClick(Button(dialog, def), Qt::LeftButton); }
+void Click(const CSendrixDlg& dialog, const CControlDef& def) {
+  QTest::mouseClick(Button(dialog, def), Qt::LeftButton);
+}
 
 // The check box of the table row that shows the name, or null.
 QCheckBox* TableBox(const CSendrixDlg& dialog, const QString& name) {
@@ -51,7 +53,9 @@ QCheckBox* ReportBox(const CSendrixDlg& dialog, int k) {
 void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
 
 QStringList LogLines(const CSendrixDlg& dialog) {
-  return ControlOf<QPlainTextEdit>(&dialog, CSendrixDlg::kLog)->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  return ControlOf<QPlainTextEdit>(&dialog, CSendrixDlg::kLog)
+      ->toPlainText()
+      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // The last entry of the port list is the simulator, named in ExtraPorts.
@@ -81,8 +85,9 @@ class TransferDialog : public testing::Test {
 
   void StartSession(const std::vector<std::string>& simulatorOptions = {}, const std::string& programPath = "") {
     simulator = std::make_unique<CSimulator>(registerMemory.Path(), simulatorOptions);
-    session = std::make_unique<DemoSession>("[EXEC PATH]\nSendrix=" + (programPath.empty() ? ProgramCopy() : programPath) +
-                                            "\n[COM SETTING]\nBaudRate=115200\nExtraPorts=" + simulator->Device() + "\n");
+    session =
+        std::make_unique<DemoSession>("[EXEC PATH]\nSendrix=" + (programPath.empty() ? ProgramCopy() : programPath) +
+                                      "\n[COM SETTING]\nBaudRate=115200\nExtraPorts=" + simulator->Device() + "\n");
     session->App().ShowWindow(CSelectDlg::kWindowNumber);
     ProcessAll();
     menu = qobject_cast<CSelectDlg*>(session->App().CurrentWindow());
@@ -167,7 +172,8 @@ TEST_F(TransferDialog, ReceivesAReportIntoTheDataFolder) {
     ASSERT_EQ(QStringLiteral("FINANCIAL"), ReportBox(dialog, 0)->text());
     ClickBox(ReportBox(dialog, 0));
     ASSERT_TRUE(RunToEnd(dialog));
-    EXPECT_EQ(QStringLiteral("[End  ]: Code=00000000H"), LogLines(dialog).value(1)) << LogLines(dialog).join('\n').toStdString();
+    EXPECT_EQ(QStringLiteral("[End  ]: Code=00000000H"), LogLines(dialog).value(1))
+        << LogLines(dialog).join('\n').toStdString();
   });
   EXPECT_EQ(before + 1, financialReports());
 }
@@ -288,6 +294,38 @@ TEST_F(TransferDialog, CheckingAnObjectWithUnsavedChangesForReceivingAsks) {
     EXPECT_EQ(1, questions.texts.size());
   }
   session->Data(18)->m_nChanges = 0;
+}
+
+// Checking all for receiving asks too, since the received file would drop
+// the changes; every other row and the report rows are checked.
+TEST_F(TransferDialog, CheckAllForReceivingAsksForAnObjectWithUnsavedChanges) {
+  StartSession();
+  session->Data(18)->m_nChanges = 1;
+  MessageBoxRecorder questions(MsgAnswer::Cancel);
+  WithDialog(CSelectDlg::kDataReceive, [&](CSendrixDlg& dialog) {
+    Click(dialog, CSendrixDlg::kCheckAll);
+    EXPECT_FALSE(TableBox(dialog, "PLU")->isChecked());
+    EXPECT_TRUE(TableBox(dialog, "DEPT")->isChecked());
+    EXPECT_TRUE(ReportBox(dialog, 0)->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(&dialog, CSendrixDlg::kZReportClear)->isChecked());
+    Click(dialog, CSendrixDlg::kUnCheckAll);
+    EXPECT_FALSE(TableBox(dialog, "DEPT")->isChecked());
+    EXPECT_FALSE(ReportBox(dialog, 0)->isChecked());
+  });
+  EXPECT_EQ(1, questions.texts.size());
+  session->Data(18)->m_nChanges = 0;
+}
+
+// Sending leaves the reports and their numbers alone.
+TEST_F(TransferDialog, CheckAllForSendingChecksOnlyTheFiles) {
+  StartSession();
+  WithDialog(CSelectDlg::kDataSend, [&](CSendrixDlg& dialog) {
+    Click(dialog, CSendrixDlg::kCheckAll);
+    EXPECT_TRUE(TableBox(dialog, "PLU")->isChecked());
+    EXPECT_FALSE(ReportBox(dialog, 0)->isChecked());
+    EXPECT_FALSE(ReportBox(dialog, 0)->isEnabled());
+    EXPECT_FALSE(ControlOf<QCheckBox>(&dialog, CSendrixDlg::kZReportClear)->isEnabled());
+  });
 }
 
 TEST_F(TransferDialog, DetailsSwitchesBetweenAnimationAndLog) {
