@@ -198,7 +198,7 @@ int CCaptionMgr::LoadCharTable(const wchar_t* folder, const wchar_t* model) {
   ClearCharTable();
   m_strCharTablePath = path;
   std::vector<uint8_t> bytes;
-  if (!platform::ReadFileBytes(path, bytes)) return 0;
+  if (platform::ReadFileWithin(path, bytes, CProfile::MAX_FILE_BYTES) != platform::READ_WHOLE) return 0;
 
   std::wstring text;
   if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {

@@ -33,7 +33,11 @@ CProfile::CProfile(Encoding encodingForNewFile)
 bool CProfile::Load(const std::wstring& path) {
   m_lines.clear();
   std::vector<uint8_t> bytes;
-  if (!platform::ReadFileBytes(path, bytes)) return false;
+  m_bFileNotRead = false;
+  if (platform::ReadFileWithin(path, bytes, MAX_FILE_BYTES) != platform::READ_WHOLE) {
+    m_bFileNotRead = platform::GetFileStatus(path).bExists;
+    return false;
+  }
 
   std::wstring text;
   if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
@@ -62,6 +66,7 @@ bool CProfile::Load(const std::wstring& path) {
 }
 
 bool CProfile::Save(const std::wstring& path) const {
+  if (m_bFileNotRead) return false;
   std::wstring text;
   const wchar_t* newline = m_bCrLf ? L"\r\n" : L"\n";
   for (const std::wstring& line : m_lines) {

@@ -12,12 +12,18 @@ class CProfile {
  public:
   enum class Encoding { SingleByte, Utf16Le };
 
+  // No settings or caption file comes near this size; a larger one is not
+  // read, so that a huge or endless file cannot fill the memory.
+  static constexpr size_t MAX_FILE_BYTES = 1024 * 1024;
+
   explicit CProfile(Encoding encodingForNewFile = Encoding::SingleByte);
 
-  // Reads the file (its name matched ignoring case). A missing or unreadable
-  // file gives an empty profile and false.
+  // Reads the file (its name matched ignoring case). A missing, unreadable
+  // or too large file gives an empty profile and false.
   bool Load(const std::wstring& path);
-  // Writes through a temporary file renamed over the target.
+  // Writes through a temporary file renamed over the target. Refused (false)
+  // after a Load that found a file it could not read: saving what little
+  // this profile holds would replace that file.
   bool Save(const std::wstring& path) const;
 
   // The value, trimmed and without one pair of enclosing quotes; at most
@@ -47,6 +53,7 @@ class CProfile {
   Encoding m_encoding;
   bool m_bUtf8 = true;  // single-byte files: UTF-8 or Windows-1252
   bool m_bCrLf;
+  bool m_bFileNotRead = false;  // Load found a file but did not read it
   std::vector<std::wstring> m_lines;
 };
 

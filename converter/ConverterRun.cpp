@@ -2,6 +2,7 @@
 
 #include "common/LibrarySession.h"
 #include "common/Profile.h"
+#include "model_library/contract/EcrReport.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
@@ -25,6 +26,29 @@ std::wstring LinuxLibraryPath(std::wstring path) {
 }
 
 std::string Narrow(const std::wstring& text) { return platform::NativePath(text); }
+
+// Why a report did not convert, as far as the files tell.
+std::string ConversionProblem(const std::wstring& report, const std::wstring& outputFolder) {
+  std::string problem = platform::ReadProblem(report);
+  if (!problem.empty()) return problem;
+  if (!platform::GetFileStatus(outputFolder).bDirectory) return "no output folder " + Narrow(outputFolder);
+  return "it does not convert, or its CSV file cannot be written into " + Narrow(outputFolder);
+}
+
+// The report store's Save, one report at a time, so that each report that
+// fails is named: the result is 1 when any report was converted.
+int ConvertEach(CEcrReport& store, const std::wstring& outputFolder, std::vector<std::string>& failures) {
+  int converted = 0;
+  for (size_t i = 0; i < store.m_lstReports.size(); ++i) {
+    if (store.ConvertReport(static_cast<int>(i), outputFolder.c_str())) {
+      converted = 1;
+      continue;
+    }
+    const std::wstring& report = store.m_lstReports[i].strPath;
+    failures.push_back(Narrow(platform::FileNameOf(report)) + " was not converted: " + ConversionProblem(report, outputFolder));
+  }
+  return converted;
+}
 
 }  // namespace
 
@@ -55,7 +79,7 @@ std::wstring ModelName(const std::wstring& libraryPath) {
 }
 
 int Convert(const std::wstring& inputFolder, const std::wstring& outputFolder, const Settings& settings,
-            std::string& error) {
+            std::string& error, std::vector<std::string>& failures) {
   if (settings.strLibrary.empty()) {
     error = "no model library is set (section [PATH], key DLL)";
     return EXIT_NOTHING_CONVERTED;
@@ -77,7 +101,8 @@ int Convert(const std::wstring& inputFolder, const std::wstring& outputFolder, c
     return EXIT_NOTHING_CONVERTED;
   }
   reports->Load(nullptr);
-  if (reports->Save(outputFolder.c_str()) != 1) {
+  // The kind says it is the report store.
+  if (ConvertEach(*static_cast<CEcrReport*>(reports), outputFolder, failures) != 1) {
     error = "no report could be converted into " + Narrow(outputFolder);
     return EXIT_NOTHING_CONVERTED;
   }

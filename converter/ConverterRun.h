@@ -24,8 +24,9 @@ Settings ReadSettings(const std::wstring& settingsPath);
 // The library's file name in capitals, cut before its first ".".
 std::wstring ModelName(const std::wstring& libraryPath);
 
-// Converts and answers the exit code; the reason of a failure goes to `error`.
+// Converts and answers the exit code; the reason of a failure goes to
+// `error`, one line for each report that did not convert to `failures`.
 int Convert(const std::wstring& inputFolder, const std::wstring& outputFolder, const Settings& settings,
-            std::string& error);
+            std::string& error, std::vector<std::string>& failures);
 
 }  // namespace convra

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "converter/ConverterRun.h"
 #include "platform/FileSystem.h"
@@ -22,6 +23,7 @@ void PrintUsage(const std::wstring& settingsPath) {
       "  [CAP]  CAP=folder of the caption files and the register character table\n"
       "A file repcnv_ex.ini beside this program puts a decimal point into amounts.\n"
       "\n"
+      "Each report that does not convert is named on standard error.\n"
       "Exit code: 0 when at least one report was converted, 1 otherwise.\n",
       platform::NativePath(settingsPath).c_str());
 }
@@ -43,7 +45,9 @@ int main(int argc, char** argv) {
     return convra::EXIT_NOTHING_CONVERTED;
   }
   std::string error;
-  int code = convra::Convert(input, output, convra::ReadSettings(settingsPath), error);
+  std::vector<std::string> failures;
+  int code = convra::Convert(input, output, convra::ReadSettings(settingsPath), error, failures);
+  for (const std::string& failure : failures) std::fprintf(stderr, "Convra: %s\n", failure.c_str());
   if (!error.empty()) std::fprintf(stderr, "Convra: %s\n", error.c_str());
   return code;
 }

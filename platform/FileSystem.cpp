@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/TextCodec.h"
 
@@ -33,6 +35,169 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return true;
+}
+
+constexpr char kTempPrefix[] = ".ecr-write-";
+constexpr size_t kTempRandomChars = 6;  // the XXXXXX of mkstemp
+constexpr int kMaxLinkHops = 40;        // the kernel's own limit
+
+bool IsTemporaryName(const std::string& name) {
+  const size_t prefix = sizeof kTempPrefix - 1;
+  return name.size() == prefix + kTempRandomChars && name.compare(0, prefix, kTempPrefix) == 0;
+}
+
+std::string NarrowFolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string ErrorWords(int error) {
+  switch (error) {
+    case ENOENT: return "no such file";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EISDIR: return "is a directory";
+    case EROFS: return "is on a read-only file system";
+    default: return std::strerror(error);
+  }
+}
+
+// The file that a write to `path` lands in: symbolic links are followed to
+// their last target, which need not exist yet.
+std::string FinalTarget(std::string path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buffer[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), buffer, sizeof buffer - 1);
+    if (n <= 0) return path;
+    std::string link(buffer, static_cast<size_t>(n));
+    path = link[0] == '/' ? link : NarrowFolderOf(path) + "/" + link;
+  }
+  return path;  // a loop of links: the write fails as the system decides
+}
+
+bool IsStandardOutput(const std::wstring& path) {
+  return path == L"-" || path == L"/dev/stdout" || path == L"/dev/fd/1" || path == L"/proc/self/fd/1";
+}
+
+// What a write finds at its target.
+enum TargetKind { TARGET_NEW, TARGET_REGULAR, TARGET_STREAM, TARGET_STDOUT, TARGET_REFUSED };
+struct Target {
+  TargetKind kind = TARGET_REFUSED;
+  std::string strPath;     // after case look-up and links
+  std::string strProblem;  // why the target is refused
+  struct stat st {};
+};
+
+Target ExamineTarget(const std::wstring& path) {
+  Target target;
+  if (IsStandardOutput(path)) {
+    target.kind = TARGET_STDOUT;
+    return target;
+  }
+  target.strPath = FinalTarget(NativePath(ResolvePath(path)));
+  if (stat(target.strPath.c_str(), &target.st) != 0) {
+    if (errno == ENOENT) target.kind = TARGET_NEW;
+    else target.strProblem = ErrorWords(errno);
+    return target;
+  }
+  const mode_t mode = target.st.st_mode;
+  if (S_ISDIR(mode)) {
+    target.strProblem = "is a directory";
+  } else if (S_ISCHR(mode) || S_ISFIFO(mode)) {
+    target.kind = TARGET_STREAM;
+  } else if (!S_ISREG(mode)) {
+    target.strProblem = "is not a regular file";
+  } else if ((mode & 0222) == 0) {
+    // Even for root: nobody meant such a file to change.
+    target.strProblem = "is write-protected";
+  } else if (access(target.strPath.c_str(), W_OK) != 0) {
+    target.strProblem = ErrorWords(errno);
+  } else {
+    target.kind = TARGET_REGULAR;
+  }
+  return target;
+}
+
+// Removes the temporary files of writes that were killed: ours by name, and
+// not locked, since a running write holds the lock on its file to the end.
+void RemoveStaleTemporaries(const std::string& folder) {
+  Dir dir(folder);
+  if (!dir.handle) return;
+  while (dirent* entry = readdir(dir.handle)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held, named;
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
+      unlink(path.c_str());
+    close(fd);
+  }
+}
+
+// A new temporary file in the folder, locked for the whole write; -1 on failure.
+int CreateLockedTemporary(const std::string& folder, std::string& name) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string pattern = folder + "/" + kTempPrefix + std::string(kTempRandomChars, 'X');
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Another write's clean-up may have taken the file between its creation
+    // and the lock; then a fresh one is made.
+    struct stat st;
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0) {
+      name = pattern;
+      return fd;
+    }
+    close(fd);
+  }
+  return -1;
+}
+
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Devices, FIFOs and standard output take the bytes as they come.
+bool WriteStream(const Target& target, const uint8_t* data, size_t size) {
+  if (target.kind == TARGET_STDOUT) return WriteAll(STDOUT_FILENO, data, size);
+  int fd = open(target.strPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data, size);
+  return (close(fd) == 0) && ok;
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// A regular file, new or old, replaced through a temporary file beside it.
+bool WriteReplacing(const Target& target, const uint8_t* data, size_t size) {
+  const std::string folder = NarrowFolderOf(target.strPath);
+  RemoveStaleTemporaries(folder);
+  std::string tempName;
+  int fd = CreateLockedTemporary(folder, tempName);
+  if (fd < 0) return false;
+  const bool replacing = target.kind == TARGET_REGULAR;
+  mode_t mode = replacing ? (target.st.st_mode & 07777) : NewFileMode();
+  // Another user's file stays theirs when root replaces it; others cannot
+  // change the owner and keep their own.
+  if (replacing && (target.st.st_uid != geteuid() || target.st.st_gid != getegid()))
+    (void)!fchown(fd, target.st.st_uid, target.st.st_gid);
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0 &&
+            rename(tempName.c_str(), target.strPath.c_str()) == 0;
+  if (ok) SyncFolder(folder);
+  else unlink(tempName.c_str());
+  close(fd);  // the lock is held until the file has its name
+  return ok;
 }
 
 }  // namespace
@@ -103,7 +268,7 @@ std::vector<std::wstring> FindFiles(const std::wstring& folder, const std::wstri
   if (!dir.handle) return found;
   while (dirent* entry = readdir(dir.handle)) {
     std::wstring entryName = FromNativePath(entry->d_name);
-    if (!MatchWildcard(pattern, entryName)) continue;
+    if (!MatchWildcard(pattern, entryName) || IsWriteTemporaryName(entryName)) continue;
     std::wstring full = JoinPath(folder, entryName);
     struct stat st;
     if (stat(NativePath(full).c_str(), &st) == 0 && S_ISREG(st.st_mode)) found.push_back(full);
@@ -147,37 +312,48 @@ bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes, size_t
   return ok;
 }
 
+ReadOutcome ReadFileWithin(const std::wstring& path, std::vector<uint8_t>& bytes, size_t maxBytes) {
+  const size_t probe = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+  if (!ReadFileBytes(path, bytes, probe)) return READ_FAILED;
+  if (bytes.size() <= maxBytes) return READ_WHOLE;
+  bytes.clear();
+  bytes.shrink_to_fit();
+  return READ_TOO_LARGE;
+}
+
+std::string ReadProblem(const std::wstring& path) {
+  if (path.empty()) return ErrorWords(ENOENT);
+  int fd = open(NativePath(ResolvePath(path)).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ErrorWords(errno);
+  struct stat st;
+  const bool directory = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  close(fd);
+  return directory ? "is a directory" : "";
+}
+
+std::string WriteProblem(const std::wstring& path) {
+  if (path.empty()) return ErrorWords(ENOENT);
+  Target target = ExamineTarget(path);
+  if (target.kind == TARGET_REFUSED) return target.strProblem;
+  if (target.kind != TARGET_NEW && target.kind != TARGET_REGULAR) return "";
+  const std::string folder = NarrowFolderOf(target.strPath);
+  if (access(folder.c_str(), W_OK | X_OK) == 0) return "";
+  return errno == ENOENT || errno == ENOTDIR ? "no such folder" : ErrorWords(errno);
+}
+
+bool IsWriteTemporaryName(const std::wstring& name) { return IsTemporaryName(NativePath(name)); }
+
 bool WriteFileAtomic(const std::wstring& path, const void* data, size_t size) {
   if (path.empty()) return false;
-  const std::wstring resolved = ResolvePath(path);
-  std::string target = NativePath(resolved);
-  std::string folder = NativePath(FolderOf(resolved));
-  std::string tempPattern = (folder.empty() ? std::string(".") : folder) + "/.ecr-write-XXXXXX";
-  std::vector<char> tempName(tempPattern.begin(), tempPattern.end());
-  tempName.push_back('\0');
-  int fd = mkstemp(tempName.data());
-  if (fd < 0) return false;
-
-  struct stat st;
-  mode_t mode = 0644;
-  if (stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      close(fd);
-      unlink(tempName.data());
-      return false;
-    }
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+  const Target target = ExamineTarget(path);
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  switch (target.kind) {
+    case TARGET_STDOUT:
+    case TARGET_STREAM: return WriteStream(target, bytes, size);
+    case TARGET_NEW:
+    case TARGET_REGULAR: return WriteReplacing(target, bytes, size);
+    default: return false;
   }
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, static_cast<const uint8_t*>(data), size) &&
-            fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok) ok = rename(tempName.data(), target.c_str()) == 0;
-  if (!ok) unlink(tempName.data());
-  return ok;
 }
 
 std::wstring ExecutablePath() {

@@ -47,10 +47,30 @@ FileStatus GetFileStatus(const std::wstring& path);
 bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes,
                    size_t maxBytes = SIZE_MAX);
 
-// Writes the bytes to a temporary file in the target's folder and renames it
-// over the target only when everything was written and flushed, so a failed
-// write leaves the previous file as it was. An existing file whose name
-// differs only in case is the one replaced. False on any failure.
+// Reads a whole file that may hold at most maxBytes bytes, so that a huge or
+// endless file (a FIFO, /dev/zero) never fills the memory. `bytes` is empty
+// unless the result is READ_WHOLE.
+enum ReadOutcome { READ_WHOLE, READ_FAILED, READ_TOO_LARGE };
+ReadOutcome ReadFileWithin(const std::wstring& path, std::vector<uint8_t>& bytes, size_t maxBytes);
+
+// Why a file cannot be read: "" when it opens for reading, else "no such
+// file", "permission denied", "is a directory" or the system's words.
+std::string ReadProblem(const std::wstring& path);
+// Why WriteFileAtomic would refuse or fail on the path: "" when nothing is
+// known against it, else "is a directory", "is write-protected", "permission
+// denied", "is not a regular file", "no such folder" or the system's words.
+std::string WriteProblem(const std::wstring& path);
+
+// Writes the bytes to a temporary file `.ecr-write-XXXXXX` in the target's
+// folder and renames it over the target only when everything was written
+// and flushed, so a failed write leaves the previous file as it was. An
+// existing file whose name differs only in case is the one replaced; a
+// symbolic link is written through (the link stays, its target is replaced);
+// the target's permission bits are kept. A target without any write
+// permission bit, a directory and any special file are refused, except that
+// character devices, FIFOs and standard output ("-", "/dev/stdout") are
+// written directly. Temporary files that a killed write left in the folder
+// are removed first. False on any failure; WriteProblem says why.
 bool WriteFileAtomic(const std::wstring& path, const void* data, size_t size);
 inline bool WriteFileAtomic(const std::wstring& path, const std::string& bytes) {
   return WriteFileAtomic(path, bytes.data(), bytes.size());
@@ -58,6 +78,8 @@ inline bool WriteFileAtomic(const std::wstring& path, const std::string& bytes) 
 inline bool WriteFileAtomic(const std::wstring& path, const std::vector<uint8_t>& bytes) {
   return WriteFileAtomic(path, bytes.data(), bytes.size());
 }
+// True for the names of those temporary files, which no listing takes for data.
+bool IsWriteTemporaryName(const std::wstring& name);
 
 // Folder of the running program's executable (from /proc/self/exe), with a trailing "/".
 std::wstring ExecutableFolder();

@@ -19,9 +19,13 @@ std::string TransferListPath(const std::string& exePath) {
 
 namespace {
 
+// Far beyond the 256 short lines a list can use: only this much of the file
+// is read, so that a huge file is answered at once and in little memory.
+constexpr size_t kMaxListBytes = 1024 * 1024;
+
 // Line n of the text without its line end (LF, or CR LF); false when the
-// text has fewer lines.
-bool NthLine(const std::vector<uint8_t>& text, size_t n, std::string& line) {
+// text has fewer lines, or when the text was cut and line n runs into the cut.
+bool NthLine(const std::vector<uint8_t>& text, bool cut, size_t n, std::string& line) {
   size_t start = 0;
   for (size_t i = 0; i < n; ++i) {
     while (start < text.size() && text[start] != '\n') ++start;
@@ -31,6 +35,7 @@ bool NthLine(const std::vector<uint8_t>& text, size_t n, std::string& line) {
   if (start == text.size()) return false;
   size_t end = start;
   while (end < text.size() && text[end] != '\n') ++end;
+  if (cut && end == text.size()) return false;
   size_t lineBytes = end - start + (end < text.size() ? 1 : 0);
   if (lineBytes > kMaxListLine) return false;
   if (end > start && text[end - 1] == '\r') --end;
@@ -42,10 +47,12 @@ bool NthLine(const std::vector<uint8_t>& text, size_t n, std::string& line) {
 
 uint32_t ReadTransferItem(const std::string& listPath, uint8_t nItem, TransferItem& item) {
   std::vector<uint8_t> text;
-  if (!platform::ReadFileBytes(platform::FromNativePath(listPath), text))
+  if (!platform::ReadFileBytes(platform::FromNativePath(listPath), text, kMaxListBytes + 1))
     return platform::TR_LIST_OPEN;
+  const bool cut = text.size() > kMaxListBytes;
+  if (cut) text.resize(kMaxListBytes);
   std::string line;
-  if (!NthLine(text, nItem, line)) return platform::TR_LIST_LINE;
+  if (!NthLine(text, cut, nItem, line)) return platform::TR_LIST_LINE;
   unsigned char digit = line.empty() ? '0' : static_cast<unsigned char>(line[0]);
   item.nKind = std::isdigit(digit) ? digit - '0' : 0;
   std::string baseName = line.empty() ? std::string() : line.substr(1);

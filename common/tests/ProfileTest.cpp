@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "common/Profile.h"
 #include "testing/TempFolder.h"
@@ -57,6 +58,24 @@ TEST(ProfileTest, MissingFilesReadAsEmptyAndSaveCreatesThem) {
   ASSERT_TRUE(WriteProfileString(folder.WPath() + L"/new.ini", L"S", L"K", L"v"));
   EXPECT_EQ("[S]\nK=v\n", folder.Read("new.ini"));
   EXPECT_FALSE(WriteProfileString(folder.WPath() + L"/no/such/folder.ini", L"S", L"K", L"v"));
+}
+
+TEST(ProfileTest, FilesLargerThanAnyRealOneAreNeitherReadNorReplaced) {
+  TempFolder folder;
+  folder.Write("big.ini", "[PATH]\nDLL=./Arvodll.so\n");
+  const uint64_t size = 2ull << 30;  // sparse: no disk space, no time
+  std::filesystem::resize_file(folder.File("big.ini"), size);
+  const std::wstring path = folder.WPath() + L"/big.ini";
+  CProfile profile;
+  EXPECT_FALSE(profile.Load(path));
+  EXPECT_EQ(L"", profile.GetString(L"PATH", L"DLL"));
+  profile.SetString(L"PATH", L"DLL", L"other.so");
+  EXPECT_FALSE(profile.Save(path)) << "saving would replace the file it could not read";
+  EXPECT_EQ(size, std::filesystem::file_size(folder.File("big.ini")));
+
+  std::filesystem::resize_file(folder.File("big.ini"), CProfile::MAX_FILE_BYTES);
+  EXPECT_TRUE(profile.Load(path)) << "up to the limit the file is read";
+  EXPECT_EQ(L"./Arvodll.so", profile.GetString(L"PATH", L"DLL"));
 }
 
 }  // namespace

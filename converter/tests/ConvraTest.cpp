@@ -119,6 +119,29 @@ TEST_F(ConvraTest, FailuresExitWithOne) {
   EXPECT_FALSE(folder.Exists("out/HOUR1200.CSV"));
 }
 
+TEST_F(ConvraTest, EachReportThatFailsIsNamedAndTheOthersStillCount) {
+  // A folder where the hourly report's CSV file should go cannot be replaced.
+  std::filesystem::create_directories(folder.File("out/HOUR1200.CSV"));
+  RunResult run = Convra({folder.File("in dir"), folder.File("out")});
+  EXPECT_EQ(0, run.exitCode) << "one report was converted";
+  EXPECT_EQ("Convra: hour1200.ecr was not converted: it does not convert, or its CSV file cannot be written into " +
+                folder.File("out") + "\n",
+            run.output);
+  EXPECT_TRUE(folder.Exists("out/FLEJ0101.CSV"));
+
+  RunResult none = Convra({folder.File("in dir"), folder.File("missing")});
+  EXPECT_EQ(1, none.exitCode);
+  EXPECT_NE(std::string::npos, none.output.find("hour1200.ecr was not converted: no output folder")) << none.output;
+  EXPECT_NE(std::string::npos, none.output.find("FLEJ0101.ECR was not converted: no output folder")) << none.output;
+}
+
+TEST_F(ConvraTest, AHugeSettingsFileIsNotRead) {
+  std::filesystem::resize_file(folder.File("prog/Convra.ini"), 2ull << 30);  // sparse
+  RunResult run = Convra({folder.File("in dir"), folder.File("out")});
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_NE(std::string::npos, run.output.find("no model library is set")) << run.output;
+}
+
 TEST_F(ConvraTest, HelpDescribesTheCommand) {
   RunResult run = Convra({"--help"});
   EXPECT_EQ(0, run.exitCode);

@@ -30,7 +30,11 @@ S_LOGFONT DefaultCaptionFont() {
 
 CCaptionEditer::CCaptionEditer(const CScreenContext& context, int32_t windowNumber, int32_t captionNumber,
                                QWidget* owner)
-    : QDialog(owner), m_context(context), m_pOwner(owner), m_nWindowNumber(windowNumber), m_nCaptionNumber(captionNumber) {
+    : QDialog(owner),
+      m_context(context),
+      m_pOwner(owner),
+      m_nWindowNumber(windowNumber),
+      m_nCaptionNumber(captionNumber) {
   setWindowTitle(QStringLiteral("Caption Editer"));
   BuildControls();
   LoadCaption();

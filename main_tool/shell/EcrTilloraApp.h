@@ -14,6 +14,7 @@
 #include "common/CaptionMgr.h"
 #include "common/ModelLibrary.h"
 #include "main_tool/shell/ToolConfig.h"
+#include "main_tool/widgets/ScreenContext.h"
 #include "main_tool/widgets/ScreenRegistry.h"
 
 class CEcrTilloraApp : public QObject {
@@ -36,7 +37,6 @@ class CEcrTilloraApp : public QObject {
   void Exit();
 
   CToolConfig& Config() { return *m_pConfig; }
-  const std::wstring& IniPath() const { return m_strIniPath; }
   // What a screen created now gets: the settings as they are, the library
   // session, the caption manager and the registry.
   CScreenContext ScreenContext();

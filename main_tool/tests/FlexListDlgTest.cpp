@@ -305,8 +305,8 @@ TEST_F(TableEditor, ColumnCaptionsAreEditedWhenCaptionEditingIsOn) {
   QString window, caption;
   const auto note = [&](QWidget* modal) {
     if (qobject_cast<CCaptionEditer*>(modal)) {
-      window = qobject_cast<QLineEdit*>(FindControl(modal, 3020))->text();
-      caption = qobject_cast<QLineEdit*>(FindControl(modal, 3019))->text();
+      window = ControlOf<QLineEdit>(modal, CCaptionEditer::kWndNo)->text();
+      caption = ControlOf<QLineEdit>(modal, CCaptionEditer::kCaptionNo)->text();
     }
     static_cast<QDialog*>(modal)->reject();
   };

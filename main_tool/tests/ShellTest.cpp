@@ -113,6 +113,22 @@ TEST_F(Shell, WindowNumbersWithoutAScreenChangeNothing) {
   EXPECT_TRUE(screen->isVisible());
 }
 
+TEST_F(Shell, AMessageNumberWithoutItsEventClassIsIgnored) {
+  MessageBoxRecorder answers(MsgAnswer::Yes);
+  CEcrTilloraApp app;
+  app.Start();
+  QWidget* screen = app.CurrentWindow();
+  for (QEvent::Type type : {UM_SHOW_WINDOW, UM_ASK_EXIT, UM_SET_DATA_FOLDER, UM_SET_LANGUAGE, UM_SET_MODEL,
+                            UM_RELOAD_DATA}) {
+    QCoreApplication::postEvent(&app, new QEvent(type));
+    ProcessAll();
+    EXPECT_EQ(app.CurrentWindow(), screen) << type;
+  }
+  EXPECT_TRUE(answers.texts.isEmpty()) << "no exit question";
+  EXPECT_EQ(app.Config().m_strDataPath, L"./Data");
+  EXPECT_EQ(app.Config().m_strEcrName, L"ARVO-5X Ver1.00");
+}
+
 TEST_F(Shell, TheNextScreenTakesPlaceAndSizeOfTheCurrentOne) {
   CEcrTilloraApp app;
   app.Start();
@@ -379,6 +395,22 @@ TEST_F(FunctionMenu, TheChosenFolderIsStoredByTheShellNotByTheMenu) {
   EXPECT_EQ(app.Config().m_strDataPath, L"./Data");
   ProcessAll();
   EXPECT_EQ(app.Config().m_strDataPath, platform::Utf8ToWide(work.Path("Full")));
+}
+
+TEST_F(FunctionMenu, DialogButtonsOpenTheRegisteredDialogOverTheMenu) {
+  MessageBoxRecorder answers(MsgAnswer::Ok);
+  CEcrTilloraApp app;
+  std::vector<std::pair<FunctionDialog, QWidget*>> opened;
+  for (FunctionDialog dialog : {FunctionDialog::ReportConvert, FunctionDialog::DataReceive})
+    app.Screens().AddDialog(dialog, [&opened, dialog](CEcrDialog& owner) { opened.emplace_back(dialog, &owner); });
+  CSelectDlg* menu = OpenMenu(app);
+  ASSERT_NE(menu, nullptr);
+  menu->Button(CSelectDlg::kDataReceive)->click();
+  menu->Button(CSelectDlg::kDataSend)->click();  // none registered
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, FunctionDialog::DataReceive);
+  EXPECT_EQ(opened[0].second, menu);
+  EXPECT_EQ(answers.texts, QStringList{QStringLiteral("\"EcrDataSend\" is not available in this version.")});
 }
 
 TEST_F(FunctionMenu, CancellingTheFolderChooserChangesNothing) {

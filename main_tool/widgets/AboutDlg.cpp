@@ -19,7 +19,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   product->setFont(bold);
   auto* version = new QLabel(QStringLiteral("Version 2.0"), this);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), kOk.id);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
   auto* layout = new QGridLayout(this);

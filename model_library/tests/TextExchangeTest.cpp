@@ -1,7 +1,10 @@
 // Table text export and import: UTF-16 files of comma-separated rows.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "RecordTestSupport.h"
+#include "common/TableImport.h"
 #include "model_library/VarkelApp.h"
 #include "platform/TextCodec.h"
 #include "testing/TempFolder.h"
@@ -97,12 +100,12 @@ TEST_F(TextExchangeTest, ExtraCellsAreIgnoredAndMissingOnesKeepTheirValue) {
   EXPECT_EQ(L"1", Cell(clerks, 1, 619));
 }
 
-TEST_F(TextExchangeTest, ALastLineWithoutLineEndIsLost) {
+TEST_F(TextExchangeTest, ALastLineWithoutLineEndRefusesTheImport) {
   stTable_t& clerks = *app.m_clerk.GetTable(1);
-  ASSERT_EQ(1, Import(app.m_clerk, 1, Utf16(L"CARLA,2\r\nDORA,1")));
-  EXPECT_EQ(L"CARLA", Cell(clerks, 0, 601));
-  EXPECT_EQ(L"", Cell(clerks, 1, 601));
-  EXPECT_EQ(L"0", Cell(clerks, 1, 602));
+  const std::string before(reinterpret_cast<char*>(clerks.pRows), 2 * clerks.nRecordSize);
+  EXPECT_EQ(0, Import(app.m_clerk, 1, Utf16(L"CARLA,2\r\nDORA,1")));
+  EXPECT_EQ(before, std::string(reinterpret_cast<char*>(clerks.pRows), 2 * clerks.nRecordSize));
+  EXPECT_EQ(0, app.m_clerk.m_nChanges);
 }
 
 TEST_F(TextExchangeTest, TextCellsAreCutToTheFieldWidth) {
@@ -150,12 +153,61 @@ TEST_F(TextExchangeTest, FailedImportsLeaveTheRows) {
   EXPECT_EQ(L"ANNA", Cell(clerks, 0, 601));
 }
 
-TEST_F(TextExchangeTest, ImportStopsAtTheLastRow) {
+TEST_F(TextExchangeTest, LinesBeyondTheLastRowRefuseTheImportUnlessEmpty) {
   std::wstring text;
-  for (int i = 0; i < 12; ++i) text += L"C" + std::to_wstring(i) + L",1\r\n";
-  ASSERT_EQ(1, Import(app.m_clerk, 1, Utf16(text)));
+  for (int i = 0; i < 2; ++i) text += L"C" + std::to_wstring(i) + L",1\r\n";
+  EXPECT_EQ(0, Import(app.m_clerk, 1, Utf16(text + L"C2,1\r\n")));
+  EXPECT_EQ(L"ANNA", Cell(*app.m_clerk.GetTable(1), 0, 601));
+  ASSERT_EQ(1, Import(app.m_clerk, 1, Utf16(text + L"\r\n,,\r\n")));
   EXPECT_EQ(L"C1", Cell(*app.m_clerk.GetTable(1), 1, 601));
   EXPECT_EQ(2, app.m_clerk.GetTable(1)->nRecordCount);
+}
+
+TEST_F(TextExchangeTest, TheExportsCaptionLinesAreSkippedAndQuotedCellsKeepTheirCommas) {
+  stTable_t& clerks = *app.m_clerk.GetTable(1);
+  SetCell(clerks, 0, 601, L"ANNA, \"JR\"");
+  std::wstring text = Export(app.m_clerk, 1);
+  EXPECT_NE(std::wstring::npos, text.find(L"\r\n\"ANNA, \"\"JR\"\"\",1,1111,"));
+  SetCell(clerks, 0, 601, L"OLD");
+  ASSERT_EQ(1, Import(app.m_clerk, 1, Utf16(text)));
+  EXPECT_EQ(L"ANNA, \"JR\"", Cell(clerks, 0, 601));
+  EXPECT_EQ(L"BEN", Cell(clerks, 1, 601));
+}
+
+TEST_F(TextExchangeTest, ARefusedCellLeavesEveryRowAndTheChangeCount) {
+  stTable_t& clerks = *app.m_clerk.GetTable(1);
+  const std::string before(reinterpret_cast<char*>(clerks.pRows), 2 * clerks.nRecordSize);
+  std::vector<ImportRefusal> refusals;
+  folder.Write("in.txt", Utf16(L"CARLA,1,2222\r\nDORA,0,12G4\r\n"));
+  EXPECT_EQ(IMPORT_REFUSED, ImportTableText(clerks, folder.WPath() + L"/in.txt", refusals));
+  ASSERT_EQ(1u, refusals.size());
+  EXPECT_EQ(L"line 2, cell 3 \"12G4\": 0-9,A,B,C,D,E,F", DescribeRefusal(refusals[0]));
+  EXPECT_EQ(before, std::string(reinterpret_cast<char*>(clerks.pRows), 2 * clerks.nRecordSize));
+  EXPECT_EQ(0, app.m_clerk.m_nChanges);
+}
+
+// Damaged copies of an export, byte flips, cuts and stray separators: each
+// is imported whole or refused with the rows as they were.
+TEST_F(TextExchangeTest, DamagedExportsAreImportedWholeOrNotAtAll) {
+  stTable_t& clerks = *app.m_clerk.GetTable(1);
+  const std::string exported = "\xFF\xFE" + platform::WideToUtf16Le(Export(app.m_clerk, 1));
+  std::mt19937 generator(1);
+  const char stray[] = {',', '"', '\r', '\n', 'G', '9', '\0', '\xFF'};
+  int refused = 0;
+  for (int i = 0; i < 300; ++i) {
+    std::string bytes = exported;
+    switch (generator() % 3) {
+      case 0: bytes[generator() % bytes.size()] = static_cast<char>(generator()); break;
+      case 1: bytes.resize(generator() % bytes.size()); break;
+      default: bytes[2 + generator() % (bytes.size() - 2)] = stray[generator() % sizeof stray]; break;
+    }
+    const std::string before(reinterpret_cast<char*>(clerks.pRows), 2 * clerks.nRecordSize);
+    if (Import(app.m_clerk, 1, bytes) == 0) {
+      ++refused;
+      ASSERT_EQ(before, std::string(reinterpret_cast<char*>(clerks.pRows), 2 * clerks.nRecordSize)) << i;
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include "platform/FileSystem.h"
@@ -71,6 +74,52 @@ TEST(FileSystemTest, AtomicWritesReplaceOnlyWhenComplete) {
   EXPECT_FALSE(platform::WriteFileAtomic(folder.WPath() + L"/dir", std::string("x")));
   EXPECT_FALSE(platform::WriteFileAtomic(folder.WPath() + L"/missing/x", std::string("x")));
   EXPECT_EQ(1u, platform::FindFiles(folder.WPath(), L"*").size()) << "only Plu.ecr is left";
+}
+
+TEST(FileSystemTest, ListingsNeverSeeTemporaryFilesOfWrites) {
+  TempFolder folder;
+  folder.Write(".ecr-write-Ab12Cd", "torn");
+  folder.Write("FINC0101.ecr", "1");
+  EXPECT_TRUE(platform::IsWriteTemporaryName(L".ecr-write-Ab12Cd"));
+  EXPECT_FALSE(platform::IsWriteTemporaryName(L".ecr-write-Ab12Cd.ecr"));
+  const std::vector<std::wstring> all = platform::FindFiles(folder.WPath(), L"*");
+  ASSERT_EQ(1u, all.size());
+  EXPECT_EQ(L"FINC0101.ecr", platform::FileNameOf(all[0]));
+}
+
+TEST(FileSystemTest, BoundedReadsStopAtTheLimitEvenOfEndlessFiles) {
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(platform::READ_TOO_LARGE, platform::ReadFileWithin(L"/dev/zero", bytes, 1 << 20));
+  EXPECT_TRUE(bytes.empty());
+  TempFolder folder;
+  folder.Write("f", std::string(100, 'x'));
+  EXPECT_EQ(platform::READ_WHOLE, platform::ReadFileWithin(folder.WPath() + L"/f", bytes, 100));
+  EXPECT_EQ(100u, bytes.size());
+  EXPECT_EQ(platform::READ_TOO_LARGE, platform::ReadFileWithin(folder.WPath() + L"/f", bytes, 99));
+  EXPECT_EQ(platform::READ_FAILED, platform::ReadFileWithin(folder.WPath() + L"/none", bytes, 99));
+  EXPECT_EQ("no such file", platform::ReadProblem(folder.WPath() + L"/none"));
+  EXPECT_EQ("is a directory", platform::ReadProblem(folder.WPath()));
+  EXPECT_EQ("", platform::ReadProblem(folder.WPath() + L"/f"));
+}
+
+// Each write cleans up after killed writes in its folder while the other
+// process writes there too: the lock on a running write's temporary file
+// keeps it from being taken for a stale one.
+TEST(FileSystemTest, WritesOfTwoProcessesIntoOneFolderNeverFail) {
+  TempFolder folder;
+  constexpr int kWrites = 300;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  const std::wstring target = folder.WPath() + (child == 0 ? L"/child" : L"/parent");
+  int failures = 0;
+  for (int i = 0; i < kWrites; ++i)
+    if (!platform::WriteFileAtomic(target, std::string(4096, static_cast<char>('a' + i % 26)))) ++failures;
+  if (child == 0) _exit(failures == 0 ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_EQ(0, failures);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's writes failed";
+  EXPECT_EQ(2u, platform::FindFiles(folder.WPath(), L"*").size());
 }
 
 TEST(FileSystemTest, ExecutableFolderEndsWithASlash) {

@@ -116,6 +116,17 @@ TEST(TransferList, ItemsAreLinesCountedFromZero) {
   EXPECT_EQ(item.strBaseName, "\xC3\x89T\xC3\x89");
 }
 
+TEST(TransferList, AHugeListIsAnsweredFromItsBeginning) {
+  ScratchDir dir;
+  std::string list = dir.Path("Sendrix.ini");
+  WriteText(list, "0DEPT\r\n1FINC\r\n");
+  fs::resize_file(list, 2ull << 30);  // sparse: the rest is one endless line of zero bytes
+  TransferItem item;
+  ASSERT_EQ(ReadTransferItem(list, 1, item), platform::TR_DONE);
+  EXPECT_EQ(item.strBaseName, "FINC");
+  EXPECT_EQ(ReadTransferItem(list, 2, item), platform::TR_LIST_LINE);
+}
+
 TEST(TransferList, PathsOfTablesAndReports) {
   std::tm christmas{};
   christmas.tm_mon = 11;

@@ -100,9 +100,14 @@ Commands:
                                      the editor shows read-only are refused)
   export DATA OBJECT TABLE FILE      writes the table as UTF-16 text, one line
                                      per row after a caption line and a line
-                                     of field captions
-  import DATA OBJECT TABLE FILE      reads rows from a UTF-16 text file (no
-                                     caption lines) and saves the file
+                                     of field captions; FILE "-" is standard
+                                     output
+  import DATA OBJECT TABLE FILE      reads rows from comma-separated text
+                                     (UTF-16, UTF-8 or Windows-1252; the two
+                                     caption lines of an export are skipped),
+                                     checks every changed cell as "set" does
+                                     and saves the file; with any refused
+                                     cell nothing is imported
 
 OBJECT is a window number or a name:
   17 DEPT   18 PLU   19 CLERK   20 SMODE   21 PRGMODE   23 KEYBOARD
@@ -123,9 +128,10 @@ whose file does not exist show its empty rows.
 Exit codes:
   0  done
   1  usage error: unknown command, option, object, table, row or field
-  2  the object's file is missing or does not load (wrong size or count)
-  3  the value was refused (its message is printed), or PLU codes repeat;
-     nothing was saved
+  2  the object's file is missing, unreadable, a directory, or does not
+     load (wrong size or count)
+  3  the value or an imported cell was refused (each refusal is printed
+     with its line and cell), or PLU codes repeat; nothing was saved
   4  a file could not be saved, exported or imported
   5  the model library could not be loaded
 )";

@@ -4,6 +4,7 @@
 
 #include "common/CaptionCell.h"
 #include "common/EntryCheck.h"
+#include "common/TableImport.h"
 #include "common/ValueFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
@@ -21,6 +22,8 @@ const ObjectName kObjects[] = {{L"DEPT", 17},    {L"PLU", 18},     {L"CLERK", 19
                                {L"SMODE", 20},   {L"PRGMODE", 21}, {L"KEYBOARD", 23}};
 // The register objects by index, as SetEcrFolder orders them.
 constexpr int REGISTER_OBJECT_COUNT = 5;
+// A file of random bytes would list every cell; the first ones tell the story.
+constexpr size_t MAX_LISTED_REFUSALS = 100;
 
 int Fail(int code, const std::string& message) {
   std::fprintf(stderr, "ecrtool: %s\n", message.c_str());
@@ -28,6 +31,11 @@ int Fail(int code, const std::string& message) {
 }
 
 std::string Utf8(const std::wstring& text) { return platform::WideToUtf8(text); }
+
+// "PATH: why", or "PATH" when the system gives no reason.
+std::string WithProblem(const std::wstring& path, const std::string& problem) {
+  return Utf8(path) + (problem.empty() ? "" : ": " + problem);
+}
 
 void PrintLine(const std::wstring& line) { std::printf("%s\n", Utf8(line).c_str()); }
 
@@ -101,8 +109,9 @@ struct Session {
       if (table && table->nSortField >= 0 && !pData->Sort(t))
         return Fail(EXIT_REFUSED, "cannot save " + FileName() + ": The unique key (PLU code etc.) overlaps");
     }
-    if (!pData->Save(nullptr)) return Fail(EXIT_FILE_ERROR, "cannot save " + FileName());
-    return EXIT_OK;
+    if (pData->Save(nullptr)) return EXIT_OK;
+    const std::wstring path = RegisterFilePath(*pData);
+    return Fail(EXIT_FILE_ERROR, "cannot save " + WithProblem(path, platform::WriteProblem(path)));
   }
 
   // The other register files of the folder, so that checks which look at
@@ -167,18 +176,24 @@ int ExportTable(Session& s) {
   if (int code = s.SelectTable(args[0])) return code;
   int table = 0;
   ParseIndex(args[0], table);
-  if (!s.pData->ExportText(table, args[1].c_str())) return Fail(EXIT_FILE_ERROR, "cannot write " + Utf8(args[1]));
+  if (!s.pData->ExportText(table, args[1].c_str()))
+    return Fail(EXIT_FILE_ERROR, "cannot write " + WithProblem(args[1], platform::WriteProblem(args[1])));
   return EXIT_OK;
 }
 
 int ImportTable(Session& s) {
   const auto& args = *s.pArgs;
   if (int code = s.SelectTable(args[0])) return code;
-  int table = 0;
-  ParseIndex(args[0], table);
-  if (!s.pData->ImportText(table, args[1].c_str()))
-    return Fail(EXIT_FILE_ERROR, "cannot read " + Utf8(args[1]) + " (missing, empty or unreadable)");
-  return s.Save();
+  s.LoadRelatedObjects();
+  std::vector<ImportRefusal> refusals;
+  const int outcome = ImportTableText(*s.pTable, args[1], refusals);
+  if (outcome == IMPORT_DONE) return s.Save();
+  for (size_t i = 0; i < refusals.size() && i < MAX_LISTED_REFUSALS; ++i)
+    Fail(EXIT_REFUSED, Utf8(args[1] + L": " + DescribeRefusal(refusals[i])));
+  if (refusals.size() > MAX_LISTED_REFUSALS)
+    Fail(EXIT_REFUSED, "and " + std::to_string(refusals.size() - MAX_LISTED_REFUSALS) + " more refusals");
+  if (outcome == IMPORT_UNREADABLE) return EXIT_FILE_ERROR;
+  return Fail(EXIT_REFUSED, "nothing was imported; " + s.FileName() + " is unchanged");
 }
 
 struct Command {
@@ -212,13 +227,15 @@ int PrepareCaptions(const ToolOptions& options, CLibrarySession& library) {
 
 // Loads the object's file, or explains why it cannot be used.
 int LoadObject(Session& s, const Command& command) {
+  const std::wstring path = RegisterFilePath(*s.pData);
+  const std::string problem = platform::ReadProblem(path);
+  const bool missing = !platform::GetFileStatus(path).bExists;
+  if (!missing && !problem.empty()) return Fail(EXIT_NOT_LOADED, "cannot load " + WithProblem(path, problem));
   const bool exists = s.pData->m_bExists != 0;
   if (s.pData->Load(nullptr)) return EXIT_OK;
   if (!exists && command.bEmptyRowsWithoutFile) return EXIT_OK;
-  if (!exists) {
-    bool empty = platform::GetFileStatus(RegisterFilePath(*s.pData)).bExists;
-    return Fail(EXIT_NOT_LOADED, "cannot load " + s.FileName() + (empty ? ": the file is empty" : ": no such file"));
-  }
+  if (!exists)
+    return Fail(EXIT_NOT_LOADED, "cannot load " + s.FileName() + (missing ? ": no such file" : ": the file is empty"));
   return Fail(EXIT_NOT_LOADED, "cannot load " + s.FileName() +
                                    ": the file is damaged (its size or record count does not fit its layout)");
 }
