@@ -89,12 +89,12 @@ bool CChildProcess::Start(const std::string& program, const std::vector<std::str
   CloseOutput();
   CSpawnActions actions;
   CPipe output;
-  bool bOutputReady = options.bPipeStdout
-                          ? output.Open() && actions.Duplicate(output.WriteEnd(), STDOUT_FILENO)
-                          : actions.Redirect(STDOUT_FILENO, options.strStdoutPath);
-  if (!bOutputReady || !actions.ChangeDir(options.strWorkingDir) ||
-      !actions.Redirect(STDERR_FILENO, options.strStderrPath))
-    return false;
+  // The folder changes first, so that relative output paths are the child's.
+  if (!actions.ChangeDir(options.strWorkingDir)) return false;
+  const bool bOutputReady = options.bPipeStdout
+                                ? output.Open() && actions.Duplicate(output.WriteEnd(), STDOUT_FILENO)
+                                : actions.Redirect(STDOUT_FILENO, options.strStdoutPath);
+  if (!bOutputReady || !actions.Redirect(STDERR_FILENO, options.strStderrPath)) return false;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

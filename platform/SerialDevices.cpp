@@ -135,7 +135,7 @@ std::string PermissionAdvice(const std::string& device) {
                                         : "have " + device + " given to the group dialout and join that group";
   return "To get access, " + join + " (sudo adduser $USER " + (bGroupGrants ? group : std::string("dialout")) +
          ", then log out and in again), or for the register's USB adapter install the toolkit's package, whose "
-         "udev rule gives the adapter to the user at the desk.";
+         "udev rule gives the adapter to the logged-in user.";
 }
 
 }  // namespace platform

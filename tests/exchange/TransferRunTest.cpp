@@ -300,4 +300,35 @@ TEST_F(TransferRunTest, ACancelBeforeAnItemStopsTheRunThere) {
   EXPECT_EQ("[Stop ]: Cancel by User", seen.log[2]);
 }
 
+// The child process as the run starts it: output through a pipe that still
+// holds the last lines after the child ended; relative output paths belong
+// to the child's working folder.
+TEST(ChildProcess, PipedOutputOutlivesTheChild) {
+  platform::CChildProcess child;
+  platform::ProcessOptions options;
+  options.bPipeStdout = true;
+  ASSERT_TRUE(child.Start("/bin/sh", {"-c", "echo first; echo last; exit 3"}, options));
+  EXPECT_EQ(3, child.Wait());
+  std::string output;
+  char buffer[4];
+  long count;
+  while ((count = child.ReadOutput(buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(count));
+  EXPECT_EQ("first\nlast\n", output);
+  EXPECT_EQ(0, count) << "the end of the output";
+  EXPECT_EQ(-1, child.OutputDescriptor());
+}
+
+TEST(ChildProcess, RelativeOutputPathsAreInTheWorkingFolder) {
+  TempFolder folder;
+  platform::CChildProcess child;
+  platform::ProcessOptions options;
+  options.strWorkingDir = folder.Path();
+  options.strStdoutPath = "out.txt";
+  options.strStderrPath = "err.txt";
+  ASSERT_TRUE(child.Start("/bin/sh", {"-c", "echo out; echo err >&2"}, options));
+  EXPECT_EQ(0, child.Wait());
+  EXPECT_EQ("out\n", folder.Read("out.txt"));
+  EXPECT_EQ("err\n", folder.Read("err.txt"));
+}
+
 }  // namespace
