@@ -31,6 +31,7 @@ class CLibrarySession {
   CEcrData* DataFromIndex(int index) { return m_library.GetEcrDataFromIndex(index); }
   int DataCount() { return m_library.GetEcrDataCount(); }
   int IndexFromData(CEcrData* data) { return m_library.GetEcrIndexFromData(data); }
+  CModelLibrary& Library() { return m_library; }
 
  private:
   CModelLibrary m_library;

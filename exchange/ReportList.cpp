@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/CaptionCell.h"
+#include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
 namespace exchange {
@@ -26,7 +27,7 @@ std::wstring GroupedTail(const std::wstring& text, size_t count, wchar_t separat
 }  // namespace
 
 std::wstring ReportTimeText(const std::wstring& path, bool bJournal) {
-  std::wstring base = path;
+  std::wstring base = platform::FileNameOf(path);  // a folder's name never counts
   const size_t dot = base.rfind(L'.');
   if (dot != std::wstring::npos) base.erase(dot, kExtensionChars);
   return bJournal ? GroupedTail(base, 6, L'/') : GroupedTail(base, 4, L':');

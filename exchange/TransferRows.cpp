@@ -52,13 +52,13 @@ void AddReportRows(CEcrReport& store, int index, std::vector<TransferRow>& rows,
 
 }  // namespace
 
-std::vector<TransferRow> BuildTransferRows(CLibrarySession& library) {
+std::vector<TransferRow> BuildTransferRows(CModelLibrary& library) {
   std::vector<TransferRow> tables, reports;
   int freeReportRows = kReportRowCount;
-  for (int index = 0; index < library.DataCount(); ++index) {
-    CEcrData* data = library.DataFromIndex(index);
+  for (int index = 0; index < library.GetEcrDataCount(); ++index) {
+    CEcrData* data = library.GetEcrDataFromIndex(index);
     if (!data || data->m_nKind == KIND_OPTIONS || data->m_nKind == KIND_CSV_REPORTS) continue;
-    const int dataIndex = library.IndexFromData(data);
+    const int dataIndex = library.GetEcrIndexFromData(data);
     if (data->m_nKind == KIND_REPORTS) {
       // Kind 3 is the report store's promise; its class comes from the library.
       AddReportRows(*static_cast<CEcrReport*>(data), dataIndex, reports, freeReportRows);

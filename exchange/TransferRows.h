@@ -11,7 +11,7 @@
 namespace exchange {
 
 // The library's folder must be set. Rows start unchecked and without numbers.
-std::vector<TransferRow> BuildTransferRows(CLibrarySession& library);
+std::vector<TransferRow> BuildTransferRows(CModelLibrary& library);
 
 // A report row's entered numbers: each number the report takes is at least 1.
 bool ReportNumbersValid(const TransferRow& row);

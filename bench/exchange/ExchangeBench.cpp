@@ -38,7 +38,7 @@ class CBench {
     std::string error;
     if (!m_library.Open(L"" ECR_BIN_DIR "/Arvodll.so", kAllExportsRequired, error)) std::printf("%s\n", error.c_str());
     m_library.SetEcrFolder(platform::Utf8ToWide(m_sandbox.DataFolder()));
-    m_rows = exchange::BuildTransferRows(m_library);
+    m_rows = exchange::BuildTransferRows(m_library.Library());
     for (exchange::TransferRow& row : m_rows) row.bChecked = !row.bReport;
   }
 

@@ -16,7 +16,6 @@
 
 #include "exchange/RunMessages.h"
 #include "exchange/TransferRows.h"
-#include "main_tool/front_ends/LibraryTransferRows.h"
 #include "main_tool/front_ends/TransferAnimation.h"
 #include "main_tool/widgets/MessageBox.h"
 #include "main_tool/widgets/UmEvents.h"
@@ -149,7 +148,7 @@ void CSendrixDlg::SetTextAndCaption(QWidget* control, int32_t caption, const wch
 }
 
 void CSendrixDlg::FillRows() {
-  if (Context().pLibrary) m_rows = TransferRowsOf(*Context().pLibrary);
+  if (Context().pLibrary) m_rows = exchange::BuildTransferRows(*Context().pLibrary);
   int tables = 0, reports = 0;
   for (size_t i = 0; i < m_rows.size(); ++i) {
     const exchange::TransferRow& row = m_rows[i];

@@ -159,7 +159,7 @@ class LibraryRows : public ::testing::Test {
     ASSERT_TRUE(library.Open(L"" ECR_BIN_DIR "/Arvodll.so", kAllExportsRequired, error)) << error;
     data.Write("DEPT.ECR", std::string(2422, '\1'));
     library.SetEcrFolder(data.WPath());
-    rows = exchange::BuildTransferRows(library);
+    rows = exchange::BuildTransferRows(library.Library());
   }
 
   CLibrarySession library;

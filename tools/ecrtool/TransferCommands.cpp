@@ -240,7 +240,7 @@ int ChooseRows(const TransferOptions& options, int direction, CLibrarySession& l
   const std::wstring folder = platform::Utf8ToWide(options.words[1]);
   if (!platform::GetFileStatus(folder).bDirectory) return Fail(EXIT_NOT_LOADED, "no data folder " + options.words[1]);
   library.SetEcrFolder(folder);
-  rows = exchange::BuildTransferRows(library);
+  rows = exchange::BuildTransferRows(library.Library());
   CRowChoice choice(rows, direction);
   for (size_t i = 2; i < options.words.size(); ++i)
     if (int code = choice.CheckObject(options.words[i])) return code;
