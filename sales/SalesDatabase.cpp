@@ -23,7 +23,7 @@ CREATE TABLE readings (
   z_reset INTEGER NOT NULL,
   content_hash TEXT NOT NULL,
   file_name TEXT NOT NULL,
-  UNIQUE (register_id, content_hash)
+  UNIQUE (register_id, kind, content_hash)
 );
 CREATE INDEX readings_by_date ON readings (reading_date);
 CREATE INDEX readings_by_kind ON readings (register_id, kind, z_reset, reading_time);
@@ -158,12 +158,14 @@ bool CSalesDatabase::RegisterId(const std::string& name, const std::string& fold
   return true;
 }
 
-bool CSalesDatabase::HasReading(int64_t registerId, const std::string& contentHash, bool& found, std::string& error) {
+bool CSalesDatabase::HasReading(int64_t registerId, int kind, const std::string& contentHash, bool& found,
+                                std::string& error) {
   CSqliteStatement find =
-      m_db.Prepare("SELECT 1 FROM readings WHERE register_id = ?1 AND content_hash = ?2", error);
+      m_db.Prepare("SELECT 1 FROM readings WHERE register_id = ?1 AND kind = ?2 AND content_hash = ?3", error);
   if (!find.IsValid()) return false;
   find.Bind(1, registerId);
-  find.Bind(2, contentHash);
+  find.Bind(2, int64_t{kind});
+  find.Bind(3, contentHash);
   found = find.Step();
   return !find.Failed() || (error = m_db.LastError(), false);
 }

@@ -42,8 +42,8 @@ class CSalesDatabase {
 
   // The register of this name, added when new.
   bool RegisterId(const std::string& name, const std::string& folder, int64_t& id, std::string& error);
-  // Whether this register has a reading of the same file content.
-  bool HasReading(int64_t registerId, const std::string& contentHash, bool& found, std::string& error);
+  // Whether this register has a reading of this kind with the same file content.
+  bool HasReading(int64_t registerId, int kind, const std::string& contentHash, bool& found, std::string& error);
   // The reading and its rows in one transaction: all of it or nothing.
   bool AddReading(const Reading& reading, const ReportRows& rows, std::string& error);
 

@@ -48,7 +48,7 @@ Outcome ImportReport(CEcrReport& store, CSalesDatabase& db, int index, int64_t r
   Reading reading;
   reading.contentHash = Sha256Hex(bytes.data(), bytes.size());
   bool found = false;
-  if (!db.HasReading(registerId, reading.contentHash, found, message)) return Outcome::Failed;
+  if (!db.HasReading(registerId, report.nKind, reading.contentHash, found, message)) return Outcome::Failed;
   if (found) {
     message = Utf8(name) + ": imported before";
     return Outcome::Duplicate;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "sales/tests/SalesFixtures.h"
 #include "testing/TempFolder.h"
@@ -115,6 +117,33 @@ TEST_F(SalesCommandTest, AMissingFolderOrUnusableDatabaseFails) {
   ProgramResult bad = RunSales(m_work.Path(), "summary --from 2026-12-01 --to 2026-12-01 --db notadb");
   EXPECT_EQ(3, bad.nExitCode);
   EXPECT_NE(bad.strErr.find("ecrsales:"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's month of reports of two registers imports whole: every kind,
+// every day, nothing taken for a file imported before.
+TEST_F(SalesCommandTest, TheDemoMonthImportsEveryReport) {
+  ProgramResult demo = RunProgram("ecrdemo", {"--sales-month", m_data.Path()}, m_work.Path());
+  ASSERT_EQ(0, demo.nExitCode) << demo.strErr;
+  size_t files = 0;
+  for (const char* reg : {"Register1", "Register2"})
+    for (const auto& entry : std::filesystem::directory_iterator(m_data.File(reg))) files += entry.is_regular_file();
+  const size_t days = files / 2 / 20;
+  ASSERT_GE(days, 28u);
+  ASSERT_EQ(days * 2 * 20, files);
+
+  ProgramResult import = RunSales(m_work.Path(), "import '" + m_data.File("Register1") + "' '" +
+                                                      m_data.File("Register2") + "'");
+  EXPECT_EQ(0, import.nExitCode) << import.strErr;
+  EXPECT_EQ("imported " + std::to_string(files) + ", imported before 0, skipped 0\n", import.strOut);
+  for (const char* reg : {"Register1", "Register2"}) {
+    ProgramResult day =
+        RunSales(m_work.Path(), std::string("summary --from 1970-01-01 --to 2999-12-31 --register ") + reg);
+    EXPECT_EQ(days + 1, static_cast<size_t>(std::count(day.strOut.begin(), day.strOut.end(), '\n'))) << day.strOut;
+  }
 }
 
 }  // namespace
