@@ -1,14 +1,16 @@
 // The sales store's database: registers, readings and the typed rows of
-// their reports, in an SQLite file whose schema the program creates and
-// migrates (its version kept in the database).
+// their reports, in an SQLite file or on a PostgreSQL server, with the same
+// schema, which the program creates and migrates (its version kept in the
+// database).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sales/ReportRows.h"
-#include "sales/SqliteConnection.h"
+#include "sales/SqlConnection.h"
 
 // One report file as imported.
 struct Reading {
@@ -36,8 +38,9 @@ class CSalesDatabase {
   // The schema version this program writes.
   static int CurrentSchemaVersion();
 
-  // Opens or creates the database file and brings its schema up to date.
-  bool Open(const std::string& path, std::string& error);
+  // Opens the database (a postgresql:// address or an SQLite file, made when
+  // missing) and brings its schema up to date.
+  bool Open(const std::string& address, std::string& error);
   int SchemaVersion();
 
   // The register of this name, added when new.
@@ -56,5 +59,5 @@ class CSalesDatabase {
   bool Migrate(std::string& error);
   bool InsertRows(int64_t readingId, const ReportRows& rows, std::string& error);
 
-  CSqliteConnection m_db;
+  std::unique_ptr<CSqlConnection> m_pDb;
 };

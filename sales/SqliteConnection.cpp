@@ -2,54 +2,45 @@
 
 #include <sqlite3.h>
 
-#include <utility>
+namespace {
 
-CSqliteStatement::~CSqliteStatement() {
-  if (m_pStatement) sqlite3_finalize(m_pStatement);
-}
+class CSqliteStatement : public CSqlStatement {
+ public:
+  explicit CSqliteStatement(sqlite3_stmt* statement) : m_pStatement(statement) {}
+  ~CSqliteStatement() override { sqlite3_finalize(m_pStatement); }
+  CSqliteStatement(const CSqliteStatement&) = delete;
+  CSqliteStatement& operator=(const CSqliteStatement&) = delete;
 
-CSqliteStatement::CSqliteStatement(CSqliteStatement&& other) noexcept
-    : m_pStatement(std::exchange(other.m_pStatement, nullptr)), m_bFailed(other.m_bFailed) {}
-
-CSqliteStatement& CSqliteStatement::operator=(CSqliteStatement&& other) noexcept {
-  if (this != &other) {
-    if (m_pStatement) sqlite3_finalize(m_pStatement);
-    m_pStatement = std::exchange(other.m_pStatement, nullptr);
-    m_bFailed = other.m_bFailed;
+  void Bind(int index, int64_t value) override { sqlite3_bind_int64(m_pStatement, index, value); }
+  void Bind(int index, const std::string& utf8) override {
+    sqlite3_bind_text(m_pStatement, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
   }
-  return *this;
-}
+  void BindNull(int index) override { sqlite3_bind_null(m_pStatement, index); }
+  bool Step() override {
+    const int result = sqlite3_step(m_pStatement);
+    m_bFailed = result != SQLITE_ROW && result != SQLITE_DONE;
+    return result == SQLITE_ROW;
+  }
+  bool Failed() const override { return m_bFailed; }
+  void Reset() override {
+    sqlite3_reset(m_pStatement);
+    m_bFailed = false;
+  }
+  int ColumnCount() const override { return sqlite3_column_count(m_pStatement); }
+  int64_t Int(int column) const override { return sqlite3_column_int64(m_pStatement, column); }
+  std::string Text(int column) const override {
+    const unsigned char* text = sqlite3_column_text(m_pStatement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<size_t>(sqlite3_column_bytes(m_pStatement, column)))
+                : std::string();
+  }
 
-void CSqliteStatement::Bind(int index, int64_t value) { sqlite3_bind_int64(m_pStatement, index, value); }
+ private:
+  sqlite3_stmt* m_pStatement;
+  bool m_bFailed = false;
+};
 
-void CSqliteStatement::Bind(int index, const std::string& utf8) {
-  sqlite3_bind_text(m_pStatement, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-}
-
-void CSqliteStatement::BindNull(int index) { sqlite3_bind_null(m_pStatement, index); }
-
-bool CSqliteStatement::Step() {
-  const int result = sqlite3_step(m_pStatement);
-  m_bFailed = result != SQLITE_ROW && result != SQLITE_DONE;
-  return result == SQLITE_ROW;
-}
-
-void CSqliteStatement::Reset() {
-  sqlite3_reset(m_pStatement);
-  m_bFailed = false;
-}
-
-int CSqliteStatement::ColumnCount() const { return sqlite3_column_count(m_pStatement); }
-
-int64_t CSqliteStatement::Int(int column) const { return sqlite3_column_int64(m_pStatement, column); }
-
-bool CSqliteStatement::IsNull(int column) const { return sqlite3_column_type(m_pStatement, column) == SQLITE_NULL; }
-
-std::string CSqliteStatement::Text(int column) const {
-  const unsigned char* text = sqlite3_column_text(m_pStatement, column);
-  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(m_pStatement, column)))
-              : std::string();
-}
+}  // namespace
 
 CSqliteConnection::~CSqliteConnection() {
   if (m_pDatabase) sqlite3_close(m_pDatabase);
@@ -73,16 +64,15 @@ bool CSqliteConnection::Execute(const std::string& sql, std::string& error) {
   return false;
 }
 
-CSqliteStatement CSqliteConnection::Prepare(const std::string& sql, std::string& error) {
+std::unique_ptr<CSqlStatement> CSqliteConnection::Prepare(const std::string& sql, std::string& error) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(m_pDatabase, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
     error = LastError();
-    return CSqliteStatement();
+    sqlite3_finalize(statement);
+    return nullptr;
   }
-  return CSqliteStatement(statement);
+  return std::make_unique<CSqliteStatement>(statement);
 }
-
-int64_t CSqliteConnection::LastInsertId() const { return sqlite3_last_insert_rowid(m_pDatabase); }
 
 std::string CSqliteConnection::LastError() const {
   return m_pDatabase ? sqlite3_errmsg(m_pDatabase) : "out of memory";

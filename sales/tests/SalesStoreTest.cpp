@@ -13,6 +13,7 @@
 #include "sales/ReadingTime.h"
 #include "sales/SalesImport.h"
 #include "sales/SalesSummary.h"
+#include "sales/tests/PostgresServer.h"
 #include "sales/tests/SalesFixtures.h"
 #include "testing/TempFolder.h"
 
@@ -43,14 +44,51 @@ struct Day {
 // Three days of December in two weeks, and one of November.
 const Day kDays[] = {{"1201", 1}, {"1202", 2}, {"1208", 3}, {"1105", 4}};
 
-class SalesStoreTest : public ::testing::Test {
+// Every test of the store runs against an SQLite file and against a
+// PostgreSQL server, started once for the test program.
+enum class Backend { SQLite, PostgreSQL };
+
+PostgresServer g_server;
+
+// The server, started by the first test that needs it.
+PostgresServer& StartedServer() {
+  static const bool started = [] {
+    std::string error;
+    if (!g_server.Start(error)) ADD_FAILURE() << error;
+    return true;
+  }();
+  (void)started;
+  return g_server;
+}
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+  return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+class ServerEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { g_server.Stop(); }
+};
+const auto* const kServerEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+// A database of the backend with no tables yet.
+std::string EmptyDatabase(Backend backend, const TempFolder& folder) {
+  if (backend == Backend::SQLite) return folder.File("Sales.db");
+  const std::string address = StartedServer().Address();
+  std::string error;
+  auto connection = OpenSqlConnection(address, error);
+  EXPECT_TRUE(connection && connection->Execute("DROP SCHEMA public CASCADE; CREATE SCHEMA public;", error)) << error;
+  return address;
+}
+
+class SalesStoreTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(m_library.Open(L"" ECR_BIN_DIR "/Arvodll.so", kReportExportsRequired, error)) << error;
     m_pStore = static_cast<CEcrReport*>(m_library.DataFromWndNo(3));
     ASSERT_NE(nullptr, m_pStore);
-    ASSERT_TRUE(m_db.Open(m_database.File("Sales.db"), error)) << error;
+    ASSERT_TRUE(m_db.Open(EmptyDatabase(GetParam(), m_database), error)) << error;
   }
 
   // Writes report files into the data folder, dated in 2026.
@@ -106,7 +144,7 @@ std::string Csv(const std::string& header, const std::map<Key, std::string>& lin
   return csv;
 }
 
-TEST_F(SalesStoreTest, ImportedAmountsAreExactlyTheReportsAmounts) {
+TEST_P(SalesStoreTest, ImportedAmountsAreExactlyTheReportsAmounts) {
   WriteDays();
   ImportCounts counts = Import();
   EXPECT_EQ(20, counts.imported);
@@ -178,7 +216,7 @@ TEST_F(SalesStoreTest, ImportedAmountsAreExactlyTheReportsAmounts) {
   EXPECT_EQ(Csv("medium,count,amount", mediaLines), Summary("media"));
 }
 
-TEST_F(SalesStoreTest, DatesAndRegistersLimitASummary) {
+TEST_P(SalesStoreTest, DatesAndRegistersLimitASummary) {
   WriteDays();
   Import();
   EXPECT_EQ("date,count,amount\n2026-12-02,2,200\n2026-12-08,3,300\n", Summary("day", "2026-12-02", "2026-12-31"));
@@ -186,7 +224,7 @@ TEST_F(SalesStoreTest, DatesAndRegistersLimitASummary) {
   EXPECT_EQ("date,count,amount\n2026-11-05,4,400\n", Summary("day", "2026-11-01", "2026-11-30", "shop"));
 }
 
-TEST_F(SalesStoreTest, TheSameFileTwiceIsOneReading) {
+TEST_P(SalesStoreTest, TheSameFileTwiceIsOneReading) {
   WriteDays();
   Import();
   const std::string before = AllSummaries();
@@ -197,7 +235,7 @@ TEST_F(SalesStoreTest, TheSameFileTwiceIsOneReading) {
 }
 
 // Files shorter than their counts, or cut inside a part, are skipped whole.
-TEST_F(SalesStoreTest, AShortFileIsSkippedAndTheDatabaseUnchanged) {
+TEST_P(SalesStoreTest, AShortFileIsSkippedAndTheDatabaseUnchanged) {
   WriteDays();
   Import();
   const std::string before = AllSummaries();
@@ -231,7 +269,7 @@ TEST_F(SalesStoreTest, AShortFileIsSkippedAndTheDatabaseUnchanged) {
   }
 }
 
-TEST_F(SalesStoreTest, XReadingsCountOnlyForTheOpenPeriod) {
+TEST_P(SalesStoreTest, XReadingsCountOnlyForTheOpenPeriod) {
   // Z resets on 1 and 2 December, X readings on 1 December (closed by the Z
   // reset of the 2nd) and two on 3 December, of which the later one holds
   // the open period's running totals.
@@ -288,9 +326,14 @@ TEST(ReadingTimeTest, FromTheNameTheFileTimeOrTheGivenDate) {
   EXPECT_TRUE(IsDate("2028-02-29"));
 }
 
-TEST(SalesDatabaseTest, SchemaIsCreatedOnceAndANewerOneRefused) {
+INSTANTIATE_TEST_SUITE_P(Backends, SalesStoreTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
+
+class SalesDatabaseTest : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(SalesDatabaseTest, SchemaIsCreatedOnceAndANewerOneRefused) {
   TempFolder folder;
-  const std::string path = folder.File("Sales.db");
+  const std::string path = EmptyDatabase(GetParam(), folder);
   std::string error;
   {
     CSalesDatabase db;
@@ -300,12 +343,15 @@ TEST(SalesDatabaseTest, SchemaIsCreatedOnceAndANewerOneRefused) {
   CSalesDatabase again;
   ASSERT_TRUE(again.Open(path, error)) << error;
   EXPECT_EQ(CSalesDatabase::CurrentSchemaVersion(), again.SchemaVersion());
-  CSqliteConnection raw;
-  ASSERT_TRUE(raw.Open(path, error));
-  ASSERT_TRUE(raw.Execute("UPDATE schema_version SET version = version + 1", error)) << error;
+  auto raw = OpenSqlConnection(path, error);
+  ASSERT_TRUE(raw) << error;
+  ASSERT_TRUE(raw->Execute("UPDATE schema_version SET version = version + 1", error)) << error;
   CSalesDatabase newer;
   EXPECT_FALSE(newer.Open(path, error));
   EXPECT_NE(error.find("newer"), std::string::npos) << error;
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, SalesDatabaseTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendName);
 
 }  // namespace

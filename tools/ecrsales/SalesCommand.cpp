@@ -24,7 +24,10 @@ Keeps the register's reports of many days and registers in one database.
 Run "ecrsales import --help" or "ecrsales summary --help" for each command.
 
 The database is Sales.db beside Tillora.ini in the current folder, or the
-file named by [SALES] Database= in that Tillora.ini; --db names another.
+one named by [SALES] Database= in that Tillora.ini; --db names another.
+A database is an SQLite file, or a PostgreSQL server's database given by
+its address, e.g. postgresql://user@host/sales (the same tables, so that the
+registers of many shops, imported by many PCs, land in one place).
 )";
 
 const char kImportUsage[] = R"(Usage: ecrsales import DATA... [--db ADDRESS] [--register NAME] [--z|--x] [--date YYYY-MM-DD]
@@ -126,10 +129,7 @@ std::string DefaultDatabase() {
 }
 
 bool OpenDatabase(const Options& options, CSalesDatabase& db, std::string& error) {
-  const std::string address = options.database.empty() ? DefaultDatabase() : options.database;
-  if (address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0)
-    return error = "this build keeps the sales store in SQLite files only; " + address + " cannot be used", false;
-  return db.Open(address, error);
+  return db.Open(options.database.empty() ? DefaultDatabase() : options.database, error);
 }
 
 int Import(const Options& options) {
