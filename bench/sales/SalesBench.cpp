@@ -10,6 +10,7 @@
 #include "platform/TextCodec.h"
 #include "sales/SalesImport.h"
 #include "sales/SalesSummary.h"
+#include "sales/tests/PostgresServer.h"
 
 namespace {
 
@@ -31,11 +32,14 @@ std::string WriteDays(const std::string& root, const std::string& name, int days
   return folder;
 }
 
-// Seconds to import the folder into a new database there; false on failure.
-bool TimeImport(CEcrReport& store, const std::string& folder, double& seconds, ImportCounts& counts) {
+// Seconds to import the folder into the database (by default a new SQLite
+// file in the folder); false on failure.
+bool TimeImport(CEcrReport& store, const std::string& folder, double& seconds, ImportCounts& counts,
+                const std::string& address = "") {
   CSalesDatabase db;
   std::string error;
-  if (!db.Open(folder + "/Sales.db", error)) return std::fprintf(stderr, "%s\n", error.c_str()), false;
+  if (!db.Open(address.empty() ? folder + "/Sales.db" : address, error))
+    return std::fprintf(stderr, "%s\n", error.c_str()), false;
   const int64_t start = NowNs();
   if (!ImportFolder(store, db, platform::Utf8ToWide(folder), ImportOptions{"bench", true, ""}, ImportProgress{},
                     counts, error))
@@ -81,6 +85,16 @@ int main() {
     }
     Report((std::string("summary of a year by ") + by).c_str(), Summarise(samples), kSummaryRuns, "100 ms");
   }
+
+  // The same year onto a PostgreSQL server of the benchmark's own (started
+  // without waiting for the disk, like the tests' server).
+  PostgresServer server;
+  ImportCounts serverYear;
+  double serverSeconds = 0;
+  if (!server.Start(error)) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
+  if (!TimeImport(*store, yearFolder, serverSeconds, serverYear, server.Address())) return 1;
+  std::printf("import, 365 days (%5d files) into PostgreSQL: %7.2f s (target: under 30 s)\n", serverYear.imported,
+              serverSeconds);
   std::filesystem::remove_all(root);
   return 0;
 }

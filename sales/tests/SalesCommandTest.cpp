@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "sales/tests/PostgresServer.h"
 #include "sales/tests/SalesFixtures.h"
 #include "testing/TempFolder.h"
 #include "tests/ecrtool/ProgramRun.h"
@@ -144,6 +145,32 @@ TEST_F(SalesCommandTest, TheDemoMonthImportsEveryReport) {
         RunSales(m_work.Path(), std::string("summary --from 1970-01-01 --to 2999-12-31 --register ") + reg);
     EXPECT_EQ(days + 1, static_cast<size_t>(std::count(day.strOut.begin(), day.strOut.end(), '\n'))) << day.strOut;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The same commands with a postgresql:// address put the readings on a server.
+TEST_F(SalesCommandTest, ImportAndSummaryOnAPostgresqlServer) {
+  PostgresServer server;
+  std::string error;
+  ASSERT_TRUE(server.Start(error)) << error;
+  WriteDay("1201", 1);
+  const std::string db = " --db '" + server.Address() + "'";
+  ProgramResult import = RunSales(m_work.Path(), "import '" + m_data.Path() + "' --date 2026-12-01" + db);
+  EXPECT_EQ(0, import.nExitCode) << import.strErr;
+  EXPECT_EQ("imported 5, imported before 0, skipped 0\n", import.strOut);
+  EXPECT_EQ("imported 0, imported before 5, skipped 0\n",
+            RunSales(m_work.Path(), "import '" + m_data.Path() + "'" + db).strOut);
+  ProgramResult media = RunSales(m_work.Path(), "summary --from 2026-12-01 --to 2026-12-01 --by media" + db);
+  EXPECT_EQ(0u, media.strOut.find("medium,count,amount\nE20,20,2000\nE21,21,2100\n")) << media.strOut << media.strErr;
+  EXPECT_FALSE(m_work.Exists("Sales.db"));
+
+  ProgramResult unreachable =
+      RunSales(m_work.Path(), "summary --from 2026-12-01 --to 2026-12-01 --db postgresql://nobody@/none?host=/nonexistent");
+  EXPECT_EQ(3, unreachable.nExitCode);
+  EXPECT_NE(unreachable.strErr.find("cannot reach the database"), std::string::npos) << unreachable.strErr;
 }
 
 }  // namespace
