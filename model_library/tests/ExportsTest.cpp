@@ -371,7 +371,7 @@ TEST_F(ExportsTest, ReportValuesAreTheConvertedValuesAndAShortReportIsRefused) {
     EXPECT_EQ(c.read, (CallSlot<int, int, CReportValueSink*>(store, slots::SpareTable + 5, 0, &values)));
     std::string csvName = c.name;
     csvName.replace(csvName.size() - 3, 3, "CSV");
-    EXPECT_EQ(CsvLines(in.Read(c.name).empty() ? "" : out.Read(csvName)), values.lines);
+    EXPECT_EQ(CsvLines(out.Read(csvName)), values.lines);
   }
   EXPECT_EQ(0, store->ReadReportValues(5, nullptr));
   store->Reset();

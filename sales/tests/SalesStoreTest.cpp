@@ -105,7 +105,15 @@ class SalesStoreTest : public ::testing::TestWithParam<Backend> {
   ImportCounts Import(const ImportOptions& options = ImportOptions{"shop", true, ""}) {
     ImportCounts counts;
     std::string error;
-    EXPECT_TRUE(ImportFolder(*m_pStore, m_db, m_data.WPath(), options, ImportProgress{}, counts, error)) << error;
+    ImportProgress progress;
+    size_t reports = 0, done = 0, total = 0;
+    progress.report = [&reports](const std::string&) { ++reports; };
+    progress.progress = [&done, &total](size_t d, size_t t) { done = d, total = t; };
+    EXPECT_TRUE(ImportFolder(*m_pStore, m_db, m_data.WPath(), options, progress, counts, error)) << error;
+    // Every file is reported, and the progress ends at the folder's count.
+    EXPECT_EQ(static_cast<size_t>(counts.imported + counts.duplicates + counts.skipped), reports);
+    EXPECT_EQ(total, done);
+    EXPECT_EQ(reports, total);
     return counts;
   }
 
