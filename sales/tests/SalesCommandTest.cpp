@@ -6,23 +6,34 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "sales/tests/PostgresServer.h"
 #include "sales/tests/SalesFixtures.h"
 #include "testing/TempFolder.h"
-#include "tests/ecrtool/ProgramRun.h"
+#include "testing/ProgramRun.h"
 
 using namespace salesfixtures;
 
 namespace {
 
-// Runs ecrsales with the arguments in the folder (its current directory).
+std::string ReadAndRemove(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  return text;
+}
+
+// Runs ecrsales with the arguments (shell words) in the folder, its current directory.
 ProgramResult RunSales(const std::string& folder, const std::string& arguments) {
   const std::string command = "cd '" + folder + "' && '" ECR_BIN_DIR "/ecrsales' " + arguments + " >.out 2>.err";
   const int status = std::system(command.c_str());
   ProgramResult result;
   result.nExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return CollectOutput(folder + "/.out", folder + "/.err", result);
+  result.strOut = ReadAndRemove(folder + "/.out");
+  result.strErr = ReadAndRemove(folder + "/.err");
+  return result;
 }
 
 class SalesCommandTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model_library/tests/ReportFixtures.h"
+#include "testing/ReportFixtures.h"
 
 namespace salesfixtures {
 
