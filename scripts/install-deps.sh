@@ -9,6 +9,7 @@ PACKAGES="
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-ipafont-gothic fonts-noto-mono
   clang libclang-rt-14-dev
   python3 xvfb xauth poppler-utils
+  libsqlite3-dev libpq-dev postgresql
   help2man lintian desktop-file-utils appstream librsvg2-bin fakeroot dpkg-dev file
 "
 

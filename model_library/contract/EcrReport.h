@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model_library/contract/EcrData.h"
+#include "model_library/contract/ReportValueSink.h"
 
 class CEcrReport : public CEcrData {
  public:
@@ -23,6 +24,11 @@ class CEcrReport : public CEcrData {
   virtual int GetReportNumber(int kind) = 0;
   virtual const wchar_t* GetReportCode(int kind) = 0;
   virtual int GetReportParamCount(int kind) = 0;
+  // Hands the values of report `index` of m_lstReports to the sink, line by
+  // line; 1 when the whole report was read, 0 when it cannot be read or is
+  // shorter than its own counts say (what was handed over until then is
+  // then incomplete).
+  virtual int ReadReportValues(int index, CReportValueSink* sink) = 0;
 
  protected:
   // Report files of a kind in the folder, in directory order, empty ones skipped.

@@ -145,7 +145,7 @@ struct PluFields {
 // as the conversion's result.
 class CReportWriter {
  public:
-  CReportWriter(CReportEcr& store, CReportInput& input, CCsvOutput& output)
+  CReportWriter(CReportEcr& store, CReportInput& input, CReportOutput& output)
       : m_store(store), m_in(input), m_out(output) {
     m_pCaption = &Field(RK_FINANCIAL, FIN_CAPTION, kCaptionSize);
     m_pCount = &Field(RK_FINANCIAL, FIN_COUNT, kCountSize);
@@ -404,7 +404,11 @@ class CReportWriter {
     NameList groups;
     groups.Read(m_in, kDepartmentGroupNames, kNameSize);
     uint8_t record[kDepartmentRecordSize];
-    for (int i = 0; i < count && m_in.ReadWhole(record, sizeof record); ++i) {
+    for (int i = 0; i < count; ++i) {
+      if (!m_in.ReadWhole(record, sizeof record)) {
+        m_in.MarkTruncated();
+        break;
+      }
       const std::wstring* groupName = nullptr;
       if (!groups.Find(record[1], groupName)) return 0;
       Number(number, record);
@@ -556,7 +560,11 @@ class CReportWriter {
     }
 
     uint8_t record[kTrainingDepartmentSize];
-    for (int i = 0; i < count && m_in.ReadWhole(record, sizeof record); ++i) {
+    for (int i = 0; i < count; ++i) {
+      if (!m_in.ReadWhole(record, sizeof record)) {
+        m_in.MarkTruncated();
+        break;
+      }
       const std::wstring* departmentName = nullptr;
       const std::wstring* groupName = nullptr;
       if (!departments.Find(record[0], departmentName) || !departmentGroups.Find(record[1], groupName)) return 0;
@@ -585,7 +593,7 @@ class CReportWriter {
 
   CReportEcr& m_store;
   CReportInput& m_in;
-  CCsvOutput& m_out;
+  CReportOutput& m_out;
   std::wstring m_text;  // the last formatted value
   std::string m_bytes;  // the register bytes of the last text
   CCaptionManagerBase* m_pManager = nullptr;
@@ -615,6 +623,7 @@ bool CReportInput::Open(const std::wstring& path) {
   m_buffer.resize(kInputBufferSize);
   m_pNext = m_pEnd = m_buffer.data();
   m_bFailed = false;
+  m_bTruncated = false;
   return m_pFile != nullptr;
 }
 
@@ -640,12 +649,17 @@ size_t CReportInput::Read(uint8_t* target, size_t count) {
     m_pNext += chunk;
     done += chunk;
   }
+  // A record cut off inside: the file ends in the middle of a part.
+  if (done > 0 && done < count) m_bTruncated = true;
   return done;
 }
 
 void CReportInput::ReadFixed(uint8_t* target, size_t count) {
   size_t got = Read(target, count);
-  if (got < count) std::memset(target + got, 0, count - got);
+  if (got < count) {
+    std::memset(target + got, 0, count - got);
+    m_bTruncated = true;
+  }
 }
 
 void CReportInput::Skip(size_t count) {
@@ -717,12 +731,18 @@ void CCsvOutput::AppendValue(const Char* text, size_t length) {
   m_bytes.append(units, used);
 }
 
-void CCsvOutput::Value(const std::wstring& text) { AppendValue(text.data(), text.size()); }
+void CCsvOutput::Value(const wchar_t* text, size_t length) { AppendValue(text, length); }
 void CCsvOutput::Value(const char* ascii, size_t length) { AppendValue(ascii, length); }
-void CCsvOutput::Value(const char* ascii) { AppendValue(ascii, std::strlen(ascii)); }
 
-void CCsvOutput::EmptyValues(int count) {
-  for (int i = 0; i < count; ++i) Value("");
+void CReportOutput::Value(const char* ascii) { Value(ascii, std::strlen(ascii)); }
+
+void CReportOutput::EmptyValues(int count) {
+  for (int i = 0; i < count; ++i) Value("", 0);
+}
+
+void CSinkOutput::Value(const char* ascii, size_t length) {
+  m_wide.assign(ascii, ascii + length);
+  m_sink.Value(m_wide.data(), m_wide.size());
 }
 
 void CCsvOutput::EndLine() {
@@ -731,7 +751,7 @@ void CCsvOutput::EndLine() {
   m_bLineStart = true;
 }
 
-int ConvertReportData(CReportEcr& store, int kind, CReportInput& input, CCsvOutput& output) {
+int ConvertReportData(CReportEcr& store, int kind, CReportInput& input, CReportOutput& output) {
   store.m_bJournalCrLf = 0;
   if (IsJournal(kind)) {
     uint8_t head[kJournalRecordSize + kJournalSeparatorSize];

@@ -111,3 +111,15 @@ int CReportEcr::ConvertReport(int index, const wchar_t* outputFolder) {
   if (!platform::WriteFileAtomic(CsvPathFor(report.strPath, folder), output.Bytes())) return 0;
   return result;
 }
+
+int CReportEcr::ReadReportValues(int index, CReportValueSink* sink) {
+  if (!sink || index < 0 || index >= static_cast<int>(m_lstReports.size())) return 0;
+  const Report_s& report = m_lstReports[static_cast<size_t>(index)];
+  CReportInput input;
+  if (!input.Open(report.strPath)) return 0;
+  CSinkOutput output(*sink);
+  // A program that stores the values needs all of them: a report shorter
+  // than its counts is refused here even where its CSV file would be written.
+  int result = ConvertReportData(*this, report.nKind, input, output);
+  return result && !input.Truncated() ? 1 : 0;
+}

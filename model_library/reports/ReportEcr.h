@@ -39,6 +39,7 @@ class CReportEcr : public CEcrReport {
   int GetReportNumber(int kind) override;
   const wchar_t* GetReportCode(int kind) override;
   int GetReportParamCount(int kind) override;
+  int ReadReportValues(int index, CReportValueSink* sink) override;
 
   // The CSV file a report file converts into: the output folder and the
   // report's file name in capitals, every ".ECR" turned into ".CSV".

@@ -12,7 +12,9 @@
 #include "model_library/contract/EcrCsv.h"
 #include "model_library/contract/EcrGraphic.h"
 #include "model_library/contract/EcrReport.h"
+#include "platform/TextCodec.h"
 #include "testing/TempFolder.h"
+#include "tools/demodata/ReportBytes.h"
 
 namespace {
 
@@ -246,6 +248,7 @@ TEST(ContractTest, VirtualOperationsKeepTheirSlots) {
   EXPECT_EQ(slots::SpareTable + 2, SlotOf(&CEcrReport::GetReportNumber));
   EXPECT_EQ(slots::SpareTable + 3, SlotOf(&CEcrReport::GetReportCode));
   EXPECT_EQ(slots::SpareTable + 4, SlotOf(&CEcrReport::GetReportParamCount));
+  EXPECT_EQ(slots::SpareTable + 5, SlotOf(&CEcrReport::ReadReportValues));
   EXPECT_EQ(slots::SpareTable + 1, SlotOf(&CEcrCsv::GetCsvCode));
   EXPECT_EQ(slots::SpareTable + 2, SlotOf(&CEcrCsv::GetCsvTemplate));
   EXPECT_EQ(slots::SpareTable + 1, SlotOf(&CEcrGraphic::LoadFile));
@@ -291,6 +294,87 @@ TEST_F(ExportsTest, EveryOperationAnswersFromItsSlotInOrder) {
   EXPECT_EQ(1, CallSlot<int>(plu, slots::Spare));
   EXPECT_EQ(1, (CallSlot<int, int>(plu, slots::SpareTable, 0)));
   plu->Reset();
+}
+
+// Collects the values handed over, one text line per report line, values
+// joined with "|".
+class LineCollector : public CReportValueSink {
+ public:
+  void Value(const wchar_t* text, size_t length) override {
+    if (!m_bLineStart) m_line += L'|';
+    m_line.append(text, length);
+    m_bLineStart = false;
+  }
+  void EndLine() override {
+    lines.push_back(m_line);
+    m_line.clear();
+    m_bLineStart = true;
+  }
+  std::vector<std::wstring> lines;
+
+ private:
+  std::wstring m_line;
+  bool m_bLineStart = true;
+};
+
+// The CSV file of a report, as the same lines.
+std::vector<std::wstring> CsvLines(const std::string& bytes) {
+  std::wstring text = platform::Utf16LeToWide(reinterpret_cast<const uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
+  std::vector<std::wstring> lines;
+  for (size_t at = 0, end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2) {
+    std::wstring line = text.substr(at + 1, end - at - 2);
+    for (size_t comma; (comma = line.find(L"\",\"")) != std::wstring::npos;) line.replace(comma, 3, L"|");
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A department report announcing `announced` departments and holding `held`
+// whole records (and half of the next when `half`).
+std::string DepartmentReport(int announced, int held, bool half) {
+  using namespace reportbytes;
+  std::string report = Byte(announced);
+  for (int i = 0; i < 9; ++i) report += Name("GROUP" + std::to_string(i + 1));
+  std::string record;
+  for (int i = 1; i <= held + (half ? 1 : 0); ++i) {
+    record = Byte(i) + Byte(1) + Name("DEPT" + std::to_string(i)) + Triple(i, i * 10000, i * 125);
+    report += (i > held) ? record.substr(0, record.size() / 2) : record;
+  }
+  return report;
+}
+
+TEST_F(ExportsTest, ReportValuesAreTheConvertedValuesAndAShortReportIsRefused) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    int converted, read;
+  } cases[] = {
+      {"ALDP0101.ECR", DepartmentReport(3, 3, false), 1, 1},
+      {"ALDP0102.ECR", DepartmentReport(5, 2, true), 1, 0},
+      {"ALDP0103.ECR", DepartmentReport(5, 2, false), 1, 0},
+      {"HOUR0101.ECR", std::string(24 * 10, '\0'), 1, 1},
+      {"HOUR0102.ECR", std::string(23 * 10 + 4, '\0'), 1, 0},
+  };
+  CEcrData* data = library->GetEcrDataFromWndNo(3);
+  ASSERT_NE(nullptr, data);
+  ASSERT_EQ(3, data->m_nKind);
+  CEcrReport* store = static_cast<CEcrReport*>(data);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder in, out;
+    in.Write(c.name, c.bytes);
+    ASSERT_EQ(1, store->SetFolder(in.WPath().c_str()));
+    ASSERT_EQ(1, store->Load(nullptr));
+    ASSERT_EQ(1u, store->m_lstReports.size());
+    EXPECT_EQ(c.converted, store->ConvertReport(0, out.WPath().c_str()));
+    LineCollector values;
+    EXPECT_EQ(c.read, (CallSlot<int, int, CReportValueSink*>(store, slots::SpareTable + 5, 0, &values)));
+    std::string csvName = c.name;
+    csvName.replace(csvName.size() - 3, 3, "CSV");
+    EXPECT_EQ(CsvLines(out.Read(csvName)), values.lines);
+  }
+  EXPECT_EQ(0, store->ReadReportValues(5, nullptr));
+  store->Reset();
 }
 
 }  // namespace

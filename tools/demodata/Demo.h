@@ -32,3 +32,9 @@ CEcrData* DemoObject(CLibrarySession& library, int wndNo, std::string& error);
 bool SaveDemoObject(CEcrData& data, const std::wstring& folder, std::string& error);
 // Decimal text of an amount in the smallest unit, e.g. 1234 thousandths as "1.234".
 std::string DemoMilli(int64_t thousandths);
+
+// A month of daily Z reports of every kind for two registers, in the data
+// folders Register1 and Register2 inside `folder`, named by month and day.
+bool WriteDemoSalesMonth(const std::wstring& folder, int year, int month, std::string& error);
+// The month before the current one.
+bool PreviousMonth(int& year, int& month);

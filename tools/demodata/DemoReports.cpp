@@ -5,6 +5,7 @@
 
 #include "ReportBytes.h"
 #include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
 
 namespace demo {
 namespace {
@@ -132,13 +133,16 @@ Bytes FinancialBlock(const Figures& figures) {
 bool IsWeighed(int department) { return department == 5 || department == 6; }
 
 struct Day {
+  explicit Day(int dayVariant = 0) : variant(dayVariant), sales(MakePluSales(plus, variant)) {}
+  int variant;
   std::vector<Plu> plus = MakePlus();
-  std::vector<PluSale> sales = MakePluSales(plus);
+  std::vector<PluSale> sales;
 };
 
 Bytes FinancialReport(const Day& day) {
   Figures figures = FiguresOf(day.plus, day.sales, 0);
-  return Text("Z1 COUNTER", 12) + Amount(1) + Text("GT", 12) + Amount(figures.sales * 41) + Text("GT2", 12) +
+  // The Z counter counts the days.
+  return Text("Z1 COUNTER", 12) + Amount(day.variant + 1) + Text("GT", 12) + Amount(figures.sales * 41) + Text("GT2", 12) +
          Amount(0) + FinancialBlock(figures);
 }
 
@@ -257,13 +261,13 @@ std::string JournalItem(const std::string& name, const std::string& amount) {
 
 }  // namespace
 
-std::vector<PluSale> MakePluSales(const std::vector<Plu>& plus) {
+std::vector<PluSale> MakePluSales(const std::vector<Plu>& plus, int variant) {
   std::vector<PluSale> sales;
   for (size_t i = 0; i < plus.size(); ++i) {
     const Plu& plu = plus[i];
     const int index = static_cast<int>(i);
     PluSale sale{};
-    int units = index * 7 % 9 + 1;
+    int units = (index * 7 + variant * 5) % 9 + 1 + 9 * (variant / 9);
     // Fruit and vegetables are weighed: half kilograms.
     if (IsWeighed(plu.department)) {
       sale.level[0] = {units * 10000 + 5000, static_cast<int64_t>(plu.price1) * (2 * units + 1) / 2, units + 1};
@@ -274,8 +278,8 @@ std::vector<PluSale> MakePluSales(const std::vector<Plu>& plus) {
     sale.level[1] = {second * 10000, static_cast<int64_t>(plu.price2) * second, second};
     int third = index % 5 == 0 ? 1 : 0;
     sale.level[2] = {third * 10000, static_cast<int64_t>(plu.price3) * third, third};
-    sale.clerk = index % 4 + 1;
-    sale.hour = 8 + index % 12;
+    sale.clerk = (index + variant) % 4 + 1;
+    sale.hour = 8 + (index + variant * 3) % 12;
     sales.push_back(sale);
   }
   return sales;
@@ -332,7 +336,48 @@ const DemoReportFile kDemoReportFiles[] = {
 };
 const size_t kDemoReportFileCount = std::size(kDemoReportFiles);
 
+// A day's report of every kind: the grand totals take the layouts of their
+// daily reports, the journals the demo journal.
+struct DailyReport {
+  const char* code;
+  Bytes (*make)(const Day& day);
+};
+// The day's journal ends with the number of its Z reset; its open tables
+// grow by a cent a day.
+Bytes DayLine(const Day& day) { return Text("Z RESET " + std::to_string(day.variant + 1), 24); }
+Bytes JournalWithSeparators(const Day& day) { return Journal(true) + DayLine(day) + "\r\n"; }
+Bytes JournalWithoutSeparators(const Day& day) { return Journal(false) + DayLine(day); }
+Bytes OpenTables(const Day& day) {
+  Bytes out;
+  for (const OpenTable& table : kOpenTables)
+    out += Byte(table.table) + ClerkByte(table.clerk) + Amount(table.balance + day.variant);
+  return out;
+}
+const DailyReport kDailyReports[] = {
+    {"FINC", FinancialReport},      {"ALCL", ClerksReport},        {"DPCS", ItemisedClerkSales},
+    {"ALDP", DepartmentsReport},    {"ALPL", PlusReport},          {"MTPL", UrgentPlusReport},
+    {"HOUR", HourlyReport},         {"OTAC", OpenTables},          {"OT1C", OpenTables},
+    {"FLEJ", JournalWithSeparators}, {"LAEJ", JournalWithSeparators}, {"OLEJ", JournalWithSeparators},
+    {"DAEJ", JournalWithSeparators}, {"ATCL", TrainingClerksReport}, {"FIGT", FinancialReport},
+    {"ACGT", ClerksReport},         {"ADGT", DepartmentsReport},   {"APGT", PlusReport},
+    {"ATCG", ClerksReport},         {"EJ", JournalWithoutSeparators},
+};
+static_assert(std::size(kDailyReports) == kDailyReportKinds, "one report of every kind");
+
 }  // namespace demo
+
+bool WriteDemoDay(const std::wstring& folder, int month, int day, int variant) {
+  using namespace demo;
+  const Day sales(variant);
+  char stamp[16];
+  std::snprintf(stamp, sizeof stamp, "%02d%02d2130.ECR", month, day);
+  for (const DailyReport& report : kDailyReports) {
+    const std::string name = std::string(report.code) + stamp;
+    if (!platform::WriteFileAtomic(platform::JoinPath(folder, platform::Utf8ToWide(name)), report.make(sales)))
+      return false;
+  }
+  return true;
+}
 
 bool WriteDemoReports(const std::wstring& folder) {
   using namespace demo;

@@ -27,8 +27,9 @@ struct PluSale {
   int hour;
 };
 
-// Sales of every PLU of MakePlus(), in the same order.
-std::vector<PluSale> MakePluSales(const std::vector<Plu>& plus);
+// Sales of every PLU of MakePlus(), in the same order; other variants than 0
+// give other days' sales.
+std::vector<PluSale> MakePluSales(const std::vector<Plu>& plus, int variant = 0);
 // The sum of a department's PLU sales (1-based department), optionally of one clerk only.
 Sale DepartmentSales(const std::vector<Plu>& plus, const std::vector<PluSale>& sales, int department, int clerk = 0);
 // PLUs whose stock ran low, by index into MakePlus().
@@ -52,7 +53,13 @@ struct DemoReportFile {
 extern const DemoReportFile kDemoReportFiles[];
 extern const size_t kDemoReportFileCount;
 
+// The register's report kinds, each written once a day by WriteDemoDay.
+constexpr size_t kDailyReportKinds = 20;
+
 }  // namespace demo
 
 // Writes every demo report file into the folder; false when one cannot be written.
 bool WriteDemoReports(const std::wstring& folder);
+// Writes the Z reports of every kind of one day into the folder, named with
+// month and day (e.g. FINC12012130.ECR); `variant` picks that day's sales.
+bool WriteDemoDay(const std::wstring& folder, int month, int day, int variant);
