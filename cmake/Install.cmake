@@ -76,6 +76,7 @@ ecr_install_program(ecrtool "read and change the register files of a data folder
 ecr_install_program(ecrsim "simulate a cash register on a pseudo-terminal")
 ecr_install_program(ecrdemo "write the register files of a demo shop into a data folder")
 ecr_install_program(Keyvane "show and print the legends of the cash register's keys")
+ecr_install_program(ecrsales "import the cash register's reports into a sales database and sum them up")
 
 install(TARGETS Varkel LIBRARY DESTINATION ${ECR_PROGRAM_DIR})
 
