@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EcrTool.h"
+#include "HistoryCommands.h"
 #include "common/LibrarySession.h"
 #include "common/Profile.h"
 #include "exchange/PortList.h"
@@ -249,6 +250,18 @@ int ChooseRows(const TransferOptions& options, int direction, CLibrarySession& l
   return EXIT_OK;
 }
 
+// The register files a receive will replace go into the history first; one
+// that cannot be kept stops the command before the register is asked.
+bool KeepBeforeReceiving(CLibrarySession& library, const std::vector<exchange::TransferRow>& rows,
+                         const std::string& port) {
+  for (const exchange::TransferRow& row : rows) {
+    if (!row.bChecked || row.bReport) continue;
+    CEcrData* data = library.DataFromIndex(row.nDataIndex);
+    if (data && !KeepBeforeReplacing(RegisterFilePath(*data), L"receive", platform::Utf8ToWide(port))) return false;
+  }
+  return true;
+}
+
 // A port that refuses this user ends the command before anything starts, as
 // the transfer program's failing open would, but with the way to get access.
 int RefusePort(const exchange::PortEntry& port) {
@@ -278,6 +291,7 @@ int Transfer(const TransferOptions& options, int direction) {
   settings.bZReportClear = options.bZReportClear;
   const exchange::PortEntry port = exchange::CheckPortArgument(settings.strPort);
   if (!port.bAvailable) return RefusePort(port);
+  if (bReceive && !KeepBeforeReceiving(library, rows, options.strPort)) return EXIT_FILE_ERROR;
   return RunTransfer(settings, rows, options.bKeepGoing);
 }
 
@@ -291,6 +305,7 @@ bool RunTransferCommand(int argc, char** argv, int& status) {
   if (options.bHelp) {
     std::fputs(UsageText(), stdout);
     std::fputs(TransferUsageText(), stdout);
+    std::fputs(HistoryUsageText(), stdout);
     status = EXIT_OK;
   } else if (!bParsed) {
     status = Fail(EXIT_USAGE, error + "; see ecrtool --help");
