@@ -1,6 +1,7 @@
 #include "history/RegisterDiff.h"
 
 #include <algorithm>
+#include <map>
 
 #include "common/CaptionCell.h"
 #include "common/ValueFormat.h"
@@ -40,11 +41,6 @@ bool LoadAs(CEcrData& data, const std::wstring& path, std::vector<TableSnapshot>
   return true;
 }
 
-bool RecordEmpty(const TableSnapshot& snapshot, int record) {
-  const uint8_t* row = snapshot.rows.data() + static_cast<size_t>(record) * snapshot.table.nRecordSize;
-  return std::all_of(row, row + snapshot.table.nRecordSize, [](uint8_t byte) { return byte == 0; });
-}
-
 std::wstring Caption(uint32_t id, const wchar_t* fallback) {
   return CaptionTextOr(WND_TABLE_CAPTIONS, static_cast<int32_t>(id), fallback);
 }
@@ -55,24 +51,70 @@ std::wstring Shown(const stTable_t& table, int record, int field) {
   return text;
 }
 
+bool BytesZero(const uint8_t* bytes, size_t size) {
+  return std::all_of(bytes, bytes + size, [](uint8_t byte) { return byte == 0; });
+}
+
+// A keyed table's record is empty when its key is 0 (packed digits, two to a
+// byte); another table's record when all its bytes are.
+bool RecordEmpty(const stTable_t& table, int record) {
+  if (table.nSortField >= 0) {
+    const size_t keyBytes = static_cast<size_t>(std::max(1, (table.aFields[table.nSortField].nWidth + 1) / 2));
+    return BytesZero(FieldValue(table, record, table.nSortField), keyBytes);
+  }
+  return BytesZero(FieldValue(table, record, 0), static_cast<size_t>(table.nRecordSize));
+}
+
+struct RecordPair {
+  int nOld = -1;  // -1: the record was added
+  int nNew = -1;  // -1: the record was removed
+};
+
+// A keyed table is sorted on saving, so its records are paired by key: a new
+// PLU moves the others down without changing them. Other tables pair by row.
+std::vector<RecordPair> PairRecords(const stTable_t& before, const stTable_t& after) {
+  std::vector<RecordPair> pairs;
+  if (after.nSortField < 0 || before.nSortField != after.nSortField) {
+    for (int record = 0; record < std::min(before.nRecordCount, after.nRecordCount); ++record)
+      pairs.push_back({RecordEmpty(before, record) ? -1 : record, RecordEmpty(after, record) ? -1 : record});
+    return pairs;
+  }
+  std::map<std::wstring, int> oldRows;
+  for (int record = 0; record < before.nRecordCount; ++record)
+    if (!RecordEmpty(before, record)) oldRows[Shown(before, record, before.nSortField)] = record;
+  for (int record = 0; record < after.nRecordCount; ++record) {
+    if (RecordEmpty(after, record)) continue;
+    auto match = oldRows.find(Shown(after, record, after.nSortField));
+    if (match == oldRows.end()) {
+      pairs.push_back({-1, record});
+    } else {
+      pairs.push_back({match->second, record});
+      oldRows.erase(match);
+    }
+  }
+  for (const auto& removed : oldRows) pairs.push_back({removed.second, -1});
+  return pairs;
+}
+
 void CompareTable(const TableSnapshot& before, const TableSnapshot& after, RegisterComparison& result) {
+  if (before.rows.empty() || after.rows.empty()) return;
   const stTable_t& table = after.table;
   TableChanges changes;
   changes.strTable = Caption(table.uId, table.szCaption);
-  const int records = std::min(before.table.nRecordCount, table.nRecordCount);
-  for (int record = 0; record < records && !after.rows.empty() && !before.rows.empty(); ++record) {
+  for (const RecordPair& pair : PairRecords(before.table, table)) {
+    if (pair.nOld < 0 && pair.nNew < 0) continue;
     bool changed = false;
     for (int field = 0; field < table.nFieldCount; ++field) {
-      const std::wstring oldText = Shown(before.table, record, field), newText = Shown(table, record, field);
+      const std::wstring oldText = pair.nOld < 0 ? L"" : Shown(before.table, pair.nOld, field);
+      const std::wstring newText = pair.nNew < 0 ? L"" : Shown(table, pair.nNew, field);
       if (oldText == newText) continue;
       changed = true;
-      result.fields.push_back({changes.strTable, record, Caption(table.aFields[field].uId, table.aFields[field].szCaption),
-                               oldText, newText});
+      result.fields.push_back({changes.strTable, pair.nNew < 0 ? pair.nOld : pair.nNew,
+                               Caption(table.aFields[field].uId, table.aFields[field].szCaption), oldText, newText});
     }
-    if (!changed) continue;
-    if (RecordEmpty(before, record)) ++changes.nAdded;
-    else if (RecordEmpty(after, record)) ++changes.nRemoved;
-    else ++changes.nChanged;
+    if (pair.nOld < 0) ++changes.nAdded;
+    else if (pair.nNew < 0) ++changes.nRemoved;
+    else if (changed) ++changes.nChanged;
   }
   if (changes.nChanged || changes.nAdded || changes.nRemoved) result.tables.push_back(changes);
 }
