@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -99,6 +100,28 @@ bool ParseIndexLine(const std::string& line, Version& v) {
 }
 
 std::string SystemWords(const std::error_code& code) { return code.message(); }
+
+// One more line at the end of the index: cheaper than rewriting it, and a
+// line cut short by a crash is merely listed as damaged.
+bool AppendIndexLine(const std::wstring& folder, const Version& v) {
+  std::ofstream index(platform::NativePath(platform::JoinPath(folder, kIndexName)), std::ios::binary | std::ios::app);
+  index << IndexLine(v);
+  index.flush();
+  return index.good();
+}
+
+// The system replaces a data file by renaming a new one over it, so a hard
+// link keeps the old bytes without copying them; where the file system has
+// no links, a copy does.
+bool StoreBytes(const std::wstring& source, const std::vector<uint8_t>& bytes, const std::wstring& target) {
+  std::error_code code;
+  // A link to a symbolic link would keep the link, not the bytes.
+  if (!fs::is_symlink(platform::NativePath(source), code))
+    fs::create_hard_link(platform::NativePath(source), platform::NativePath(target), code);
+  else
+    code = std::make_error_code(std::errc::not_supported);
+  return !code || platform::WriteFileAtomic(target, bytes);
+}
 
 bool WriteIndex(const std::wstring& folder, const std::vector<Version>& versions) {
   std::string text;
@@ -231,12 +254,11 @@ bool KeepVersion(const std::wstring& path, const KeepRequest& request, std::stri
   v.nSize = bytes.size();
   v.uHash = hash;
   v.strPath = platform::JoinPath(folder, VersionFileName(v.nNumber));
-  versions.push_back(v);
-  if (!platform::WriteFileAtomic(v.strPath, bytes)) {
+  if (!StoreBytes(resolved, bytes, v.strPath)) {
     error = what + Utf8(v.strPath) + ": " + platform::WriteProblem(v.strPath);
     return false;
   }
-  if (!WriteIndex(folder, versions)) {
+  if (!AppendIndexLine(folder, v)) {
     RemoveFile(v.strPath);
     const std::wstring index = platform::JoinPath(folder, kIndexName);
     error = what + Utf8(index) + ": " + platform::WriteProblem(index);
