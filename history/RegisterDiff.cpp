@@ -1,6 +1,7 @@
 #include "history/RegisterDiff.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <map>
 
 #include "common/CaptionCell.h"
@@ -141,6 +142,19 @@ CompareOutcome CompareRegisterFiles(CEcrData& data, const std::wstring& oldPath,
   for (size_t t = 0; t < before.size() && t < after.size(); ++t) CompareTable(before[t], after[t], result);
   CompareBytes(oldPath, newPath, result);
   return COMPARE_DONE;
+}
+
+std::vector<std::wstring> DescribeDifferences(const RegisterComparison& result) {
+  std::vector<std::wstring> lines;
+  for (const FieldDifference& d : result.fields)
+    lines.push_back(d.strTable + L"\t" + std::to_wstring(d.nRecord) + L"\t" + d.strField + L"\t" + d.strOld + L"\t" +
+                    d.strNew);
+  for (size_t offset : result.otherOffsets) {
+    wchar_t text[48];
+    std::swprintf(text, 48, L"byte\t0x%zX\tno field shows it", offset);
+    lines.push_back(text);
+  }
+  return lines;
 }
 
 std::wstring SummarizeChanges(const RegisterComparison& result) {

@@ -40,6 +40,10 @@ enum CompareOutcome { COMPARE_DONE, COMPARE_OLD_UNLOADABLE, COMPARE_NEW_UNLOADAB
 CompareOutcome CompareRegisterFiles(CEcrData& data, const std::wstring& oldPath, const std::wstring& newPath,
                                     RegisterComparison& result);
 
+// One line per difference: table, record, field, old text, new text
+// (tab-separated), then "byte\t0xOFFSET\tno field shows it" for the bytes.
+std::vector<std::wstring> DescribeDifferences(const RegisterComparison& result);
+
 // "PLU: 3 records changed, 1 added"; "no change" when nothing differs.
 std::wstring SummarizeChanges(const RegisterComparison& result);
 

@@ -243,3 +243,49 @@ TEST_F(HistoryTest, AReceiveKeepsTheReplacedFileWithItsPort) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PLU file sent with --verify, to ecrsim that stores what it gets (or,
+// with --alter-stored, a byte of it changed, as a register whose memory went bad).
+class VerifyTest : public HistoryTest {
+ protected:
+  ToolRun Send(const CSimulator& sim, const std::string& check) {
+    return Tool({"send", Data(), "--port", sim.Device(), "--baud", "115200", check, "PLU"});
+  }
+  std::string Memory() {
+    fs::create_directories(Root() + "memory");
+    return Root() + "memory/";
+  }
+};
+
+TEST_F(VerifyTest, AFileThatArrivedAsSentVerifiesOk) {
+  CSimulator sim(Memory());
+  ToolRun send = Send(sim, "--verify");
+  ASSERT_EQ(0, send.nExit) << send.strOut << send.strErr;
+  EXPECT_NE(std::string::npos, send.strOut.find("[Verify]: PLU.ECR OK\n")) << send.strOut;
+  EXPECT_EQ("result 0x00000000", send.Lines().back());
+}
+
+TEST_F(VerifyTest, AFileChangedInTheRegisterFailsWithTheFieldNamed) {
+  // PRICE1 of the first PLU record: the file's header and the group block come first.
+  const size_t price = Plu().size() - kPluRecords * kPluRecordSize + 32;
+  CSimulator sim(Memory(), {"--alter-stored", std::to_string(price)});
+  ToolRun send = Send(sim, "--verify");
+  EXPECT_EQ(7, send.nExit) << send.strOut << send.strErr;
+  EXPECT_NE(std::string::npos, send.strOut.find("[Verify]: PLU.ECR differs\n  PLU SETTING\t0\tPRICE1\t189\t")) << send.strOut;
+}
+
+TEST_F(VerifyTest, DiffOnlyShowsWhatSendingWouldChangeAndSendsNothing) {
+  std::vector<uint8_t> registers = Plu();
+  WriteBytes(Memory() + kPlu, registers);
+  ASSERT_EQ(0, SetPrice("0", "1999").nExit);
+  CSimulator sim(Memory());
+  ToolRun compare = Send(sim, "--diff-only");
+  ASSERT_EQ(0, compare.nExit) << compare.strOut << compare.strErr;
+  EXPECT_NE(std::string::npos, compare.strOut.find("[Compare]: PLU.ECR differs\n  PLU SETTING\t0\tPRICE1\t189\t1999\n"))
+      << compare.strOut;
+  EXPECT_EQ(registers, ReadBytes(Memory() + kPlu));
+}
+
+}  // namespace

@@ -143,16 +143,6 @@ int OlderSide(HistorySession& s, const ToolOptions& options, std::wstring& path)
   return EXIT_OK;
 }
 
-void PrintComparison(const history::RegisterComparison& comparison) {
-  for (const history::FieldDifference& d : comparison.fields)
-    PrintLine(d.strTable + L"\t" + std::to_wstring(d.nRecord) + L"\t" + d.strField + L"\t" + d.strOld + L"\t" + d.strNew);
-  for (size_t offset : comparison.otherOffsets) {
-    char text[48];
-    std::snprintf(text, sizeof text, "byte\t0x%zX\tno field shows it", offset);
-    std::printf("%s\n", text);
-  }
-}
-
 int Diff(HistorySession& s, const ToolOptions& options) {
   if (!s.pData) return Fail(DIFF_TROUBLE, Utf8(s.strFile) + " is no register file of this model");
   std::wstring older;
@@ -166,7 +156,7 @@ int Diff(HistorySession& s, const ToolOptions& options) {
     case history::COMPARE_DONE:
       break;
   }
-  PrintComparison(comparison);
+  for (const std::wstring& line : history::DescribeDifferences(comparison)) PrintLine(line);
   return comparison.bSameBytes ? DIFF_EQUAL : DIFF_DIFFERENT;
 }
 
