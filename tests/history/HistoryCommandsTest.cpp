@@ -3,6 +3,7 @@
 // History/ listed, compared and put back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -36,6 +37,9 @@ std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.b
 class HistoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The transfer lock in a folder of this test's own, so tests may run side by side.
+    fs::create_directories(Root() + "runtime");
+    ::setenv("XDG_RUNTIME_DIR", (Root() + "runtime").c_str(), 1);
     fs::create_directories(Data());
     ASSERT_EQ(0, Tool({}, ECR_BIN_DIR "/ecrdemo", {Data()}).nExit);
   }
