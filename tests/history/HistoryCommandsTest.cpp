@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 
@@ -290,6 +291,54 @@ TEST_F(VerifyTest, DiffOnlyShowsWhatSendingWouldChangeAndSendsNothing) {
   EXPECT_NE(std::string::npos, compare.strOut.find("[Compare]: PLU.ECR differs\n  PLU SETTING\t0\tPRICE1\t189\t1999\n"))
       << compare.strOut;
   EXPECT_EQ(registers, ReadBytes(Memory() + kPlu));
+}
+
+}  // namespace
+
+namespace {
+
+// The name the transfer program gives a report received at `when`: CODEhhmm.ECR.
+std::string ReportName(const char* code, std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char name[32];
+  std::snprintf(name, sizeof name, "%s%02d%02d.ECR", code, local.tm_hour, local.tm_min);
+  return name;
+}
+
+TEST_F(HistoryTest, AReceivedReportNeverReplacesOneOfTheSameName) {
+  const std::time_t now = std::time(nullptr);
+  const std::vector<uint8_t> yesterdays = PatternBytes(1342);
+  // The receive may start in this minute or the next.
+  const std::vector<std::string> names = {ReportName("FINC", now), ReportName("FINC", now + 60)};
+  for (const std::string& name : names) WriteBytes(Data() + name, yesterdays);
+  fs::create_directories(Root() + "memory");
+  const std::vector<uint8_t> todays = PatternBytes(1340);
+  WriteBytes(Root() + "memory/FINC0900.ECR", todays);
+  CSimulator sim(Root() + "memory/");
+  ToolRun receive = Tool({"receive", Data(), "--port", sim.Device(), "--baud", "115200", "--report", "FINC"});
+  ASSERT_EQ(0, receive.nExit) << receive.strOut << receive.strErr;
+  int replaced = 0;
+  for (const std::string& name : names) {
+    if (ReadBytes(Data() + name) != todays) continue;
+    ++replaced;
+    EXPECT_EQ(yesterdays, ReadBytes(Data() + "History/" + name + "/000001.ver")) << name;
+    EXPECT_NE(std::string::npos, Tool({"history", Data(), name}).strOut.find("\treceive ")) << name;
+  }
+  EXPECT_EQ(1, replaced);
+}
+
+TEST_F(HistoryTest, AReceiveThatCannotKeepTheOldFileReceivesNothing) {
+  WriteBytes(Data() + "History", {'x'});
+  const std::vector<uint8_t> ours = Plu();
+  fs::create_directories(Root() + "memory");
+  WriteBytes(Root() + "memory/PLU.ECR", PatternBytes(ours.size()));
+  CSimulator sim(Root() + "memory/");
+  ToolRun receive = Tool({"receive", Data(), "--port", sim.Device(), "--baud", "115200", "PLU"});
+  EXPECT_EQ(4, receive.nExit) << receive.strOut << receive.strErr;
+  EXPECT_NE(std::string::npos, receive.strOut.find("[Stop ]: PLU not received")) << receive.strOut;
+  EXPECT_NE(std::string::npos, receive.strErr.find("cannot keep the previous version")) << receive.strErr;
+  EXPECT_EQ(ours, Plu());
 }
 
 }  // namespace

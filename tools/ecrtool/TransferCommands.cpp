@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,7 +197,8 @@ void CancelRun() {
 // Runs the rows; EXIT_OK with the first failing result code in `firstFailure`
 // when the run took place.
 int RunTransfer(const exchange::TransferSettings& settings, const std::vector<exchange::TransferRow>& rows,
-                bool bKeepGoing, uint32_t& firstFailure) {
+                bool bKeepGoing, uint32_t& firstFailure,
+                std::function<std::string(const exchange::TransferRow&)> beforeItem = nullptr) {
   firstFailure = platform::TR_DONE;
   std::string current;
   exchange::TransferRunCallbacks callbacks;
@@ -219,6 +222,7 @@ int RunTransfer(const exchange::TransferSettings& settings, const std::vector<ex
                  bKeepGoing ? "yes (--keep-going)" : "no (--keep-going would go on)");
     return bKeepGoing;
   };
+  callbacks.beforeItem = std::move(beforeItem);
   exchange::CTransferRun run(callbacks);
   int start = run.Prepare(rows, settings);
   if (start != exchange::RUN_STARTED) return Fail(EXIT_RUN_REFUSED, exchange::StartFailureText(start));
@@ -302,17 +306,31 @@ int ChooseRows(const TransferOptions& options, int direction, CLibrarySession& l
   return EXIT_OK;
 }
 
-// The register files a receive will replace go into the history first; one
-// that cannot be kept stops the command before the register is asked.
-bool KeepBeforeReceiving(CLibrarySession& library, const std::vector<exchange::TransferRow>& rows,
-                         const std::string& port) {
-  for (const exchange::TransferRow& row : rows) {
-    if (!row.bChecked || row.bReport) continue;
-    CEcrData* data = library.DataFromIndex(row.nDataIndex);
-    if (data && !KeepBeforeReplacing(RegisterFilePath(*data), L"receive", platform::Utf8ToWide(port))) return false;
+// Before a receive replaces a register file, or a report of the name it will
+// get, the file goes into the history; one that cannot be kept ends the run
+// before its item starts.
+struct KeepingBeforeReceive {
+  CLibrarySession& library;
+  std::wstring strFolder;
+  std::wstring strPort;
+  bool bFailed = false;
+
+  std::string operator()(const exchange::TransferRow& row) {
+    std::vector<std::wstring> names;
+    if (row.bReport) {
+      for (const std::string& name : exchange::ReceivedReportNames(row, std::time(nullptr)))
+        names.push_back(platform::Utf8ToWide(name));
+    } else if (CEcrData* data = library.DataFromIndex(row.nDataIndex)) {
+      names.push_back(data->m_strFile);
+    }
+    for (const std::wstring& name : names) {
+      if (KeepBeforeReplacing(platform::JoinPath(strFolder, name), L"receive", strPort)) continue;
+      bFailed = true;
+      return "[Stop ]: " + row.strListName + " not received: its previous file could not be kept";
+    }
+    return std::string();
   }
-  return true;
-}
+};
 
 // A port that refuses this user ends the command before anything starts, as
 // the transfer program's failing open would, but with the way to get access.
@@ -345,10 +363,16 @@ int Transfer(const TransferOptions& options, int direction) {
   settings.bZReportClear = options.bZReportClear;
   const exchange::PortEntry port = exchange::CheckPortArgument(settings.strPort);
   if (!port.bAvailable) return RefusePort(port);
-  if (bReceive && !KeepBeforeReceiving(library, rows, options.strPort)) return EXIT_FILE_ERROR;
   if (options.bDiffOnly) return CompareWithRegister(settings, rows, options.bKeepGoing, library);
   uint32_t result = platform::TR_DONE;
-  if (int code = RunTransfer(settings, rows, options.bKeepGoing, result)) return code;
+  KeepingBeforeReceive keeping{library, platform::Utf8ToWide(words[1]), platform::Utf8ToWide(options.strPort)};
+  std::function<std::string(const exchange::TransferRow&)> beforeItem;
+  if (bReceive) beforeItem = std::ref(keeping);
+  if (int code = RunTransfer(settings, rows, options.bKeepGoing, result, beforeItem)) return code;
+  if (keeping.bFailed) {
+    std::printf("result 0x%08x\n", result);
+    return EXIT_FILE_ERROR;
+  }
   if (result == platform::TR_DONE && options.bVerify) return VerifySent(settings, rows, options.bKeepGoing, library);
   return Finish(result);
 }
