@@ -292,8 +292,13 @@ bool RestoreVersion(const std::wstring& path, const Version& version, const Keep
             (version.strDamage.empty() ? "" : ": " + version.strDamage);
     return false;
   }
-  if (!KeepVersion(path, request, error)) return false;
   const std::wstring target = platform::ResolvePath(path);
+  const std::string problem = platform::WriteProblem(target);
+  if (!problem.empty()) {
+    error = "cannot write " + Utf8(target) + ": " + problem;
+    return false;
+  }
+  if (!KeepVersion(path, request, error)) return false;
   if (platform::WriteFileAtomic(target, bytes)) return true;
   error = "cannot write " + Utf8(target) + ": " + platform::WriteProblem(target);
   return false;

@@ -342,3 +342,36 @@ TEST_F(HistoryTest, AReceiveThatCannotKeepTheOldFileReceivesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HistoryTest, VersionsOlderThanTheRetentionDaysGoTheRecentOnesStay) {
+  WriteSettings("[History]\r\nDays=90\r\nKeepLast=1\r\n");
+  for (const char* price : {"101", "102", "103"}) ASSERT_EQ(0, SetPrice("0", price).nExit);
+  // Versions 1 and 2 as if kept 100 days ago.
+  const std::string index = Data() + "History/PLU.ECR/versions.lst";
+  std::istringstream lines(Text(ReadBytes(index)));
+  const long long old = (static_cast<long long>(std::time(nullptr)) - 100LL * 86400) * 1000000000LL;
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t'), next = line.find('\t', tab + 1);
+    if (line[0] != '3') line = line.substr(0, tab + 1) + std::to_string(old) + line.substr(next);
+    text += line + "\n";
+  }
+  WriteBytes(index, std::vector<uint8_t>(text.begin(), text.end()));
+  ASSERT_EQ(0, SetPrice("0", "104").nExit);
+  const std::vector<std::string> listed = Tool({"history", Data(), kPlu}).Lines();
+  ASSERT_EQ(2u, listed.size());
+  EXPECT_EQ(0u, listed[0].find("3\t"));
+  EXPECT_EQ(0u, listed[1].find("4\t"));
+}
+
+TEST_F(HistoryTest, HelpDescribesTheHistoryCommandsAndSendChecks) {
+  ToolRun help = Tool({"--help"});
+  EXPECT_EQ(0, help.nExit);
+  for (const char* word : {"history DATA", "restore DATA", "diff DATA", "KeepLast", "--verify", "--diff-only"})
+    EXPECT_NE(std::string::npos, help.strOut.find(word)) << word;
+  EXPECT_EQ(help.strOut, Tool({"history", "--help"}).strOut);
+}
+
+}  // namespace

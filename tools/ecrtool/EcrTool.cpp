@@ -111,7 +111,10 @@ struct Session {
       if (table && table->nSortField >= 0 && !pData->Sort(t))
         return Fail(EXIT_REFUSED, "cannot save " + FileName() + ": The unique key (PLU code etc.) overlaps");
     }
+    // A file that cannot be replaced anyway is named as such, with nothing kept.
     const std::wstring path = RegisterFilePath(*pData);
+    const std::string problem = platform::WriteProblem(path);
+    if (!problem.empty()) return Fail(EXIT_FILE_ERROR, "cannot save " + WithProblem(path, problem));
     if (!KeepBeforeReplacing(path, action)) return EXIT_FILE_ERROR;
     if (pData->Save(nullptr)) return EXIT_OK;
     return Fail(EXIT_FILE_ERROR, "cannot save " + WithProblem(path, platform::WriteProblem(path)));

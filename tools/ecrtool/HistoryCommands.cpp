@@ -39,11 +39,10 @@ struct HistorySession {
   std::wstring strFile;      // the file's name in the folder
   CEcrData* pData = nullptr; // its register object; null for another file (a report)
 
-  int Open(const ToolOptions& options, int usageCode) {
+  int Open(const ToolOptions& options) {
     const auto& words = options.words;
     strFolder = words[1];
-    if (!platform::GetFileStatus(strFolder).bDirectory) return Fail(usageCode == EXIT_USAGE ? EXIT_NOT_LOADED : usageCode,
-                                                                     "no data folder " + Utf8(strFolder));
+    if (!platform::GetFileStatus(strFolder).bDirectory) return Fail(EXIT_NOT_LOADED, "no data folder " + Utf8(strFolder));
     std::string error;
     if (!library.Open(options.strLibrary.empty() ? CModelLibrary::DefaultPath() : options.strLibrary,
                       kAllExportsRequired, error))
@@ -196,7 +195,7 @@ bool RunHistoryCommand(const ToolOptions& options, int& status) {
     return true;
   }
   HistorySession s;
-  if ((status = s.Open(options, command->nUsageCode))) return true;
+  if ((status = s.Open(options))) return true;
   if (words[0] == L"history") status = ListHistory(s);
   else if (words[0] == L"restore") status = Restore(s, options);
   else status = Diff(s, options);
