@@ -28,6 +28,8 @@ const wchar_t kVersionSuffix[] = L".ver";
 constexpr size_t kMaxKeptBytes = 64u << 20;
 constexpr int64_t kNsPerDay = 86400LL * 1000000000LL;
 constexpr int kIndexColumns = 6;
+// Numbers tried past stray files and keeps of other programs before giving up.
+constexpr int kNumberTries = 100;
 
 std::string Utf8(const std::wstring& text) { return platform::WideToUtf8(text); }
 
@@ -110,17 +112,24 @@ bool AppendIndexLine(const std::wstring& folder, const Version& v) {
   return index.good();
 }
 
+enum StoreOutcome { STORED, NAME_TAKEN, STORE_FAILED };
+
 // The system replaces a data file by renaming a new one over it, so a hard
 // link keeps the old bytes without copying them; where the file system has
-// no links, a copy does.
-bool StoreBytes(const std::wstring& source, const std::vector<uint8_t>& bytes, const std::wstring& target) {
+// no links, a copy does. A name already taken (another program keeping the
+// same file at the same moment) is never overwritten.
+StoreOutcome StoreBytes(const std::wstring& source, const std::vector<uint8_t>& bytes, const std::wstring& target) {
+  const std::string native = platform::NativePath(target);
   std::error_code code;
+  if (fs::exists(native, code)) return NAME_TAKEN;
   // A link to a symbolic link would keep the link, not the bytes.
   if (!fs::is_symlink(platform::NativePath(source), code))
-    fs::create_hard_link(platform::NativePath(source), platform::NativePath(target), code);
+    fs::create_hard_link(platform::NativePath(source), native, code);
   else
     code = std::make_error_code(std::errc::not_supported);
-  return !code || platform::WriteFileAtomic(target, bytes);
+  if (!code) return STORED;
+  if (code == std::errc::file_exists) return NAME_TAKEN;
+  return platform::WriteFileAtomic(target, bytes) ? STORED : STORE_FAILED;
 }
 
 bool WriteIndex(const std::wstring& folder, const std::vector<Version>& versions) {
@@ -253,8 +262,13 @@ bool KeepVersion(const std::wstring& path, const KeepRequest& request, std::stri
   v.strPort = request.strPort;
   v.nSize = bytes.size();
   v.uHash = hash;
-  v.strPath = platform::JoinPath(folder, VersionFileName(v.nNumber));
-  if (!StoreBytes(resolved, bytes, v.strPath)) {
+  StoreOutcome stored = NAME_TAKEN;
+  for (int tries = 0; tries < kNumberTries; ++tries, ++v.nNumber) {
+    v.strPath = platform::JoinPath(folder, VersionFileName(v.nNumber));
+    stored = StoreBytes(resolved, bytes, v.strPath);
+    if (stored != NAME_TAKEN) break;
+  }
+  if (stored != STORED) {
     error = what + Utf8(v.strPath) + ": " + platform::WriteProblem(v.strPath);
     return false;
   }

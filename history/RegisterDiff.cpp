@@ -1,6 +1,7 @@
 #include "history/RegisterDiff.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <map>
 
@@ -52,6 +53,10 @@ std::wstring Shown(const stTable_t& table, int record, int field) {
   return text;
 }
 
+const uint8_t* RowStart(const stTable_t& table, int record) {
+  return table.pRows + static_cast<size_t>(record) * table.nRecordSize;
+}
+
 bool BytesZero(const uint8_t* bytes, size_t size) {
   return std::all_of(bytes, bytes + size, [](uint8_t byte) { return byte == 0; });
 }
@@ -63,7 +68,12 @@ bool RecordEmpty(const stTable_t& table, int record) {
     const size_t keyBytes = static_cast<size_t>(std::max(1, (table.aFields[table.nSortField].nWidth + 1) / 2));
     return BytesZero(FieldValue(table, record, table.nSortField), keyBytes);
   }
-  return BytesZero(FieldValue(table, record, 0), static_cast<size_t>(table.nRecordSize));
+  return BytesZero(RowStart(table, record), static_cast<size_t>(table.nRecordSize));
+}
+
+bool SameRow(const stTable_t& a, int rowA, const stTable_t& b, int rowB) {
+  return a.nRecordSize == b.nRecordSize &&
+         std::memcmp(RowStart(a, rowA), RowStart(b, rowB), static_cast<size_t>(a.nRecordSize)) == 0;
 }
 
 struct RecordPair {
@@ -104,6 +114,7 @@ void CompareTable(const TableSnapshot& before, const TableSnapshot& after, Regis
   changes.strTable = Caption(table.uId, table.szCaption);
   for (const RecordPair& pair : PairRecords(before.table, table)) {
     if (pair.nOld < 0 && pair.nNew < 0) continue;
+    if (pair.nOld >= 0 && pair.nNew >= 0 && SameRow(before.table, pair.nOld, table, pair.nNew)) continue;
     bool changed = false;
     for (int field = 0; field < table.nFieldCount; ++field) {
       const std::wstring oldText = pair.nOld < 0 ? L"" : Shown(before.table, pair.nOld, field);

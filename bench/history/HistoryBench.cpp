@@ -22,13 +22,13 @@ constexpr int kPriceField = 5;
 double Since(int64_t start) { return (NowNs() - start) / 1e6; }
 
 // Fills every PLU row with a code and a price and saves the file.
-bool WriteFullPluFile(CEcrData& plu) {
+bool WriteFullPluFile(CEcrData& plu, int firstPrice) {
   stTable_t* table = plu.GetTable(kPluTable);
   if (!table) return false;
   std::wstring message;
   for (int row = 0; row < table->nRecordCount; ++row)
     if (!EnterValue(*table, 0, row, std::to_wstring(1000 + row), message) ||
-        !EnterValue(*table, kPriceField, row, std::to_wstring(100 + row), message))
+        !EnterValue(*table, kPriceField, row, std::to_wstring(firstPrice + row), message))
       return false;
   return plu.Save(nullptr) != 0;
 }
@@ -52,7 +52,7 @@ void BenchKeep(const std::wstring& path) {
   Report(what, Summarise(samples), kRuns, "< 2 ms");
 }
 
-void BenchDiff(CEcrData& plu, const std::wstring& oldPath, const std::wstring& newPath) {
+void BenchDiff(CEcrData& plu, const std::wstring& oldPath, const std::wstring& newPath, const char* what) {
   std::vector<double> samples;
   history::RegisterComparison comparison;
   for (int run = 0; run < kRuns; ++run) {
@@ -60,7 +60,7 @@ void BenchDiff(CEcrData& plu, const std::wstring& oldPath, const std::wstring& n
     history::CompareRegisterFiles(plu, oldPath, newPath, comparison);
     samples.push_back(Since(start));
   }
-  Report("compare two full PLU files", Summarise(samples), kRuns, "< 20 ms");
+  Report(what, Summarise(samples), kRuns, "< 20 ms");
 }
 
 void BenchList(const std::wstring& folder) {
@@ -99,14 +99,20 @@ int main() {
   }
   library.SetEcrFolder(data);
   CEcrData* plu = library.DataFromWndNo(kPluWindow);
-  if (!plu || !WriteFullPluFile(*plu)) {
+  if (!plu || !WriteFullPluFile(*plu, 100)) {
     std::fprintf(stderr, "cannot write a full PLU file\n");
     return 1;
   }
   const std::wstring pluPath = platform::JoinPath(data, plu->m_strFile);
   BenchKeep(pluPath);
   const std::vector<history::Version> versions = history::ListVersions(data, plu->m_strFile);
-  BenchDiff(*plu, versions.front().strPath, pluPath);
+  BenchDiff(*plu, versions.front().strPath, pluPath, "compare full PLU files, 1 byte changed");
+  const std::wstring everyPrice = platform::JoinPath(data, L"EVERY.ECR");
+  std::vector<uint8_t> bytes;
+  platform::ReadFileBytes(pluPath, bytes);
+  platform::WriteFileAtomic(everyPrice, bytes);
+  if (!WriteFullPluFile(*plu, 5000)) return 1;
+  BenchDiff(*plu, everyPrice, pluPath, "compare full PLU files, every price");
   BenchList(data);
   std::filesystem::remove_all(root);
   return 0;

@@ -222,7 +222,10 @@ TEST_F(HistoryTest, DamagedAndForeignEntriesAreListedAsSuch) {
   EXPECT_EQ(3u, list.Lines().size()) << list.strOut;
   EXPECT_NE(std::string::npos, list.strOut.find("damaged\tunreadable index line")) << list.strOut;
   EXPECT_NE(std::string::npos, list.strOut.find("damaged\tnot a kept version: stray.bin")) << list.strOut;
+  WriteBytes(folder + "000002.ver", PatternBytes(10));  // a stray file where the next version would go
   ASSERT_EQ(0, SetPrice("0", "2000").nExit) << "a damaged entry does not stop keeping";
+  EXPECT_EQ(PatternBytes(10), ReadBytes(folder + "000002.ver"));
+  EXPECT_TRUE(FileExists(folder + "000003.ver"));
 }
 
 TEST_F(HistoryTest, FolderListingsNeverSeeTheHistory) {
