@@ -55,24 +55,29 @@ int CheckEntry(stTable_t& table, int field, int row, const wchar_t* text, std::w
   message.clear();
   if (field < 0 || field >= table.nFieldCount) return 0;
   const stField_t& descriptor = table.aFields[field];
-  double value = 0;
-  const bool wholeNumber = IsEntryNumber(text, value);
   switch (descriptor.nCheck) {
     case CHECK_RANGE:
-      if (descriptor.dMin == descriptor.dMax) return 1;
-      if (wholeNumber && value >= descriptor.dMin && value <= descriptor.dMax &&
-          (TakesDecimals(descriptor) || value == std::floor(value)))
-        return 1;
-      message = RangeMessage(descriptor.dMin, descriptor.dMax);
-      return 0;
+      return CheckRange(descriptor, text, message);
     case CHECK_OWNER: {
       if (!table.pOwner) return 1;
+      double value = 0;
+      IsEntryNumber(text, value);
       CheckReq request{&table, field, row, text ? text : L"", value, &message};
       return table.pOwner->CheckValue(&request) ? 1 : 0;
     }
     default:
       return 1;
   }
+}
+
+int CheckRange(const stField_t& field, const wchar_t* text, std::wstring& message) {
+  if (field.dMin == field.dMax) return 1;
+  double value = 0;
+  if (IsEntryNumber(text, value) && value >= field.dMin && value <= field.dMax &&
+      (TakesDecimals(field) || value == std::floor(value)))
+    return 1;
+  message = RangeMessage(field.dMin, field.dMax);
+  return 0;
 }
 
 int CheckEditLimit(const stField_t& field, const wchar_t* text, std::wstring& message) {

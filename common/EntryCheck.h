@@ -26,6 +26,8 @@ bool TakesDecimals(const stField_t& field);
 // owner's CheckValue decides and supplies the message. Returns 1 to accept,
 // 0 to refuse with `message` filled in.
 int CheckEntry(stTable_t& table, int field, int row, const wchar_t* text, std::wstring& message);
+// Check kind 1 alone, for owners whose own check includes the field's range.
+int CheckRange(const stField_t& field, const wchar_t* text, std::wstring& message);
 
 // The grid's edit box takes at most `width` characters; callers without an
 // edit box (scripts) get the same limit as a refusal instead of a silent cut.

@@ -42,7 +42,7 @@ MODULES = [
     ("main_tool/widgets", ["common", "model_library/contract", "platform"]),
     ("main_tool/captions", MAIN_TOOL_BASE),
     ("main_tool/editing", MAIN_TOOL_BASE),
-    ("main_tool/front_ends", MAIN_TOOL_BASE),
+    ("main_tool/front_ends", MAIN_TOOL_BASE + ["exchange"]),
     # The logo screens read the logo converter's result codes.
     ("main_tool/logo", MAIN_TOOL_BASE + ["logo_converter"]),
     ("main_tool/keyboard", MAIN_TOOL_BASE + ["keyboard_layout"]),

@@ -54,6 +54,11 @@ CScreenContext CEcrTilloraApp::ScreenContext() {
   context.strToolName = config.m_strToolName;
   context.strEcrBmp = config.m_strEcrBmp;
   context.strLogoBmp = config.m_strLogoBmp;
+  context.strSendrix = config.m_strSendrix;
+  context.nPortNo = config.m_nPortNo;
+  context.nBaudRate = config.m_nBaudRate;
+  context.strSAnime = config.m_strSAnime;
+  context.strRAnime = config.m_strRAnime;
   return context;
 }
 
@@ -90,8 +95,14 @@ bool CEcrTilloraApp::event(QEvent* event) {
   else if (const auto* language = UmEventCast<CSetLanguageEvent>(event)) ChangeLanguage(language->Language());
   else if (const auto* model = UmEventCast<CSetModelEvent>(event)) SelectModel(model->ModelName(), model->LibraryPath());
   else if (const auto* reload = UmEventCast<CReloadDataEvent>(event)) ReloadData(reload->Kind(), reload->Number());
+  else if (const auto* port = UmEventCast<CSetPortEvent>(event)) SetPortNo(port->PortNo());
   else return QObject::event(event);
   return true;
+}
+
+void CEcrTilloraApp::SetPortNo(int32_t portNo) {
+  m_pConfig->m_nPortNo = portNo;
+  RefreshCurrentWindow();  // the next transfer dialog opens on this port
 }
 
 void CEcrTilloraApp::ShowWindow(int32_t windowNumber) {

@@ -4,6 +4,7 @@
 
 #include "main_tool/captions/CaptionScreens.h"
 #include "main_tool/editing/EditingScreens.h"
+#include "main_tool/front_ends/FrontEndScreens.h"
 #include "main_tool/keyboard/KeyboardScreens.h"
 #include "main_tool/logo/LogoScreens.h"
 #include "main_tool/shell/EcrTilloraDlg.h"
@@ -25,6 +26,7 @@ void RegisterScreens(CScreenRegistry& registry) {
   RegisterShellScreens(registry);
   RegisterEditingScreens(registry);
   RegisterCaptionScreens(registry);
+  RegisterFrontEndScreens(registry);
   RegisterKeyboardScreens(registry);
   RegisterLogoScreens(registry);
 }

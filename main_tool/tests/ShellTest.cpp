@@ -403,6 +403,7 @@ TEST_F(FunctionMenu, DialogButtonsOpenTheRegisteredDialogOverTheMenu) {
   std::vector<std::pair<FunctionDialog, QWidget*>> opened;
   for (FunctionDialog dialog : {FunctionDialog::ReportConvert, FunctionDialog::DataReceive})
     app.Screens().AddDialog(dialog, [&opened, dialog](CEcrDialog& owner) { opened.emplace_back(dialog, &owner); });
+  app.Screens().AddDialog(FunctionDialog::DataSend, nullptr);  // as in a build without it
   CSelectDlg* menu = OpenMenu(app);
   ASSERT_NE(menu, nullptr);
   menu->Button(CSelectDlg::kDataReceive)->click();

@@ -70,6 +70,12 @@ struct CScreenContext {
   std::wstring strToolName;                          // the model selection's headline
   std::wstring strEcrBmp;                            // the model selection's pictures
   std::wstring strLogoBmp;
+  // The transfer dialog's settings.
+  std::wstring strSendrix;  // the transfer program
+  int nPortNo = 0;          // position of the chosen entry in the port list
+  int nBaudRate = 19200;
+  std::wstring strSAnime;   // played while receiving
+  std::wstring strRAnime;   // played while sending
 
   // Posts the event to the shell, which takes it; without a shell it is dropped.
   void Post(QEvent* event) const;

@@ -7,7 +7,7 @@ CEcrDialog* CScreenRegistry::CreateScreen(const CScreenContext& context, int32_t
 
 bool CScreenRegistry::OpenDialog(FunctionDialog dialog, CEcrDialog& owner) const {
   auto found = m_mapDialogs.find(dialog);
-  if (found == m_mapDialogs.end()) return false;
+  if (found == m_mapDialogs.end() || !found->second) return false;
   found->second(owner);
   return true;
 }

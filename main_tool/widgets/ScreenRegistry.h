@@ -27,7 +27,7 @@ class CScreenRegistry {
 
   // A new screen for the window number, or null when there is none.
   CEcrDialog* CreateScreen(const CScreenContext& context, int32_t windowNumber) const;
-  // Runs the dialog; false when this build has none.
+  // Runs the dialog; false when this build has none (or its opener is empty).
   bool OpenDialog(FunctionDialog dialog, CEcrDialog& owner) const;
   // Runs the caption editor; false when this build has none.
   bool EditCaption(CEcrDialog& owner, int32_t window, int32_t caption) const;

@@ -24,6 +24,9 @@ constexpr QEvent::Type UM_SET_MODEL = static_cast<QEvent::Type>(1030);
 constexpr QEvent::Type UM_RELOAD_DATA = static_cast<QEvent::Type>(1031);
 constexpr QEvent::Type UM_REFRESH_WINDOW = static_cast<QEvent::Type>(1032);
 constexpr QEvent::Type UM_EDIT_CONTROL_CAPTION = static_cast<QEvent::Type>(1034);
+// Not a message of the original program, which let its transfer dialog
+// write the port into the settings record itself.
+constexpr QEvent::Type UM_SET_PORT = static_cast<QEvent::Type>(1035);
 
 // The base of every message class: its type number as kType.
 template <int Number>
@@ -99,6 +102,17 @@ class CReloadDataEvent : public CUmEventOf<UM_RELOAD_DATA> {
  private:
   int32_t m_nKind;
   int32_t m_nNumber;
+};
+
+// The transfer dialog's port: its position in the port list, remembered in
+// Tillora.ini at exit.
+class CSetPortEvent : public CUmEventOf<UM_SET_PORT> {
+ public:
+  explicit CSetPortEvent(int32_t portNo) : m_nPortNo(portNo) {}
+  int32_t PortNo() const { return m_nPortNo; }
+
+ private:
+  int32_t m_nPortNo;
 };
 
 // Sent to a window: the data, the captions or the settings changed. It brings

@@ -1,5 +1,6 @@
 #include "model_library/data/SModeRam.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -147,7 +148,7 @@ const FieldDef kNetworkTerminalFields[] = {
     {L"NUMBER", 1801, 0x2901, 1, INPUT_EDIT, CHECK_RANGE, 0, 8, 0, NO_LIST},
 };
 const FieldDef kComPortFields[] = {
-    {L"CONNECTION", 1901, 0x2801, 1, INPUT_LIST, CHECK_RANGE, 0, 5, 0, LIST6_COM1CONNECT},
+    {L"CONNECTION", 1901, 0x2801, 1, INPUT_LIST, CHECK_OWNER, 0, 5, 0, LIST6_COM1CONNECT},
 };
 const FieldDef kPluTransferTypeFields[] = {
     {L"TYPE", 2101, 0x2801, 1, INPUT_BUTTONS, CHECK_RANGE, 0, 1, 0, LIST2_TYPE},
@@ -189,7 +190,8 @@ const TableDef kSettingsTables[CSModeRam::SETTINGS_TABLE_COUNT] = {
 
 // Descriptor data of the keyboard view.
 const TableDef kKeyboardMappingTable{2400, L"KEYBOARD MAPPING", CSModeRam::KEY_ROWS, -1, 2};
-const FieldDef kKeyCellField{L"", 0, 0x3C01, 3, INPUT_NONE, CHECK_RANGE, 18, 159, 2, NO_LIST};
+// Checked by the owner: the range, and the fixed key that no entry can change.
+const FieldDef kKeyCellField{L"", 0, 0x3C01, 3, INPUT_NONE, CHECK_OWNER, 18, 159, 2, NO_LIST};
 const TableDef kKeyboardListTable{0, L"KEYBOARD LIST", CSModeRam::KEY_FUNCTIONS, -1, 2};
 const FieldDef kKeyboardListFields[] = {
     {L"ENABLE", 0, 0x802, 4, INPUT_NONE, CHECK_NONE, 0, 0, 2, NO_LIST},
@@ -283,12 +285,12 @@ uint8_t DecodeConnection(uint8_t stored) {
   return 0;
 }
 
-// A stored entry is re-encoded only when its row value was changed, so that
-// codes the register wrote in another form (or that the list cannot express)
-// are written back as read.
+// A stored entry is re-encoded only when its row value was changed or
+// entered, so that codes the register wrote in another form (or that the
+// list cannot express) are written back as read.
 template <typename Decode, typename Encode>
-void StoreEncoded(uint8_t& stored, uint8_t value, Decode decode, Encode encode) {
-  if (decode(stored) != value) stored = encode(value);
+void StoreEncoded(uint8_t& stored, uint8_t value, bool entered, Decode decode, Encode encode) {
+  if (entered || decode(stored) != value) stored = encode(value);
 }
 
 template <size_t N>
@@ -359,6 +361,7 @@ CSModeRam::CSModeRam() : CSettingsRam(L"S MODE", 1) {
   BuildTable(m_aKeyboard[T_KEYBOARD_LIST], kKeyboardListTable, kKeyboardListFields, m_abKeyList, this);
   FillKeyboardList(m_aKeyboard[T_KEYBOARD_LIST]);
   KeyCell(KEY_NUMBER_OF_FIXED_KEY) = FIXED_KEY_SHOWN;
+  ForgetEntries();
 }
 
 int CSModeRam::SetFolder(const wchar_t* folder) { return SetUpFolder(folder, FILE_NAME); }
@@ -393,6 +396,13 @@ void CSModeRam::Unpack() {
   KeyCell(KEY_NUMBER_OF_FIXED_KEY) = FIXED_KEY_SHOWN;
   UnpackKeyLists();
   UnpackPresets();
+  ForgetEntries();
+}
+
+void CSModeRam::ForgetEntries() {
+  std::fill(std::begin(m_anConnectionEntry), std::end(m_anConnectionEntry), NOT_ENTERED);
+  std::fill(std::begin(m_anFunctionKeyEntries), std::end(m_anFunctionKeyEntries), NOT_ENTERED);
+  std::fill(std::begin(m_anPopUpEntries), std::end(m_anPopUpEntries), NOT_ENTERED);
 }
 
 // "RAM ALLOCATION" is never written back. The fixed key is stored as 255 but
@@ -400,7 +410,8 @@ void CSModeRam::Unpack() {
 void CSModeRam::Pack() {
   uint8_t& connection = m_abImage[OFS_CONNECTION];
   if (m_abComPort[0] < sizeof kConnectionCodes)
-    StoreEncoded(connection, m_abComPort[0], DecodeConnection, [](uint8_t index) { return kConnectionCodes[index]; });
+    StoreEncoded(connection, m_abComPort[0], m_anConnectionEntry[0] == m_abComPort[0], DecodeConnection,
+                 [](uint8_t index) { return kConnectionCodes[index]; });
   PackPresets();
   for (int key = 0; key < KEY_COUNT; ++key)
     if (HasKeyCell(key)) m_abImage[OFS_KEY_CODES + key] = KeyCell(key);
@@ -419,8 +430,10 @@ void CSModeRam::UnpackKeyLists() {
 
 void CSModeRam::PackKeyLists() {
   for (int i = 0; i < KEY_LIST_ENTRIES; ++i) {
-    StoreEncoded(m_abImage[OFS_FUNCTION_KEYS + i], m_abFunctionKeys[i], DecodeFunctionKey, EncodeFunctionKey);
-    StoreEncoded(m_abImage[OFS_POPUP_LIST + i], m_abPopUpLists[i], DecodePopUp, EncodePopUp);
+    StoreEncoded(m_abImage[OFS_FUNCTION_KEYS + i], m_abFunctionKeys[i], m_anFunctionKeyEntries[i] == m_abFunctionKeys[i],
+                 DecodeFunctionKey, EncodeFunctionKey);
+    StoreEncoded(m_abImage[OFS_POPUP_LIST + i], m_abPopUpLists[i], m_anPopUpEntries[i] == m_abPopUpLists[i], DecodePopUp,
+                 EncodePopUp);
   }
 }
 
@@ -505,17 +518,53 @@ int CSModeRam::CheckValue(CheckReq* request) {
   if (IsFieldOf(request, m_aSettings[T_DEPT_PRESET], F_PRESET_CONTENT)) return CheckDepartmentNumber(request);
   if (IsFieldOf(request, m_aSettings[T_PLU_PRESET_PAGE1], F_MAP)) return CheckPresetMap(request, kPluPresets);
 
-  const bool functionKeys = table == &m_aSettings[T_FUNCTION_KEYS];
-  if (!functionKeys && table != &m_aSettings[T_POPUP_LIST]) return 1;
+  if (table == &m_aKeyboard[T_KEYBOARD_MAPPING]) return CheckKeyCell(request);
+  if (EntryMark(request)) return CheckEncodedEntry(request);
+  return 1;
+}
+
+// The key in row 0, column 0 is stored as the same code whatever its cell
+// holds, so an entry there could never reach the register.
+int CSModeRam::CheckKeyCell(CheckReq* request) {
+  const int cell = request->nRow * KEY_COLUMNS + request->nField;
+  if (&m_abKeyMap[cell] == &KeyCell(KEY_NUMBER_OF_FIXED_KEY))
+    return Refuse(request, L"This key has a fixed function and cannot be changed");
+  std::wstring message;
+  if (!CheckRange(request->pTable->aFields[request->nField], request->pszText, message)) return Refuse(request, message);
+  return 1;
+}
+
+// The connection, the function keys and the pop-up lists: their own checks,
+// then the entry is noted so that saving encodes it.
+int CSModeRam::CheckEncodedEntry(CheckReq* request) {
+  const stField_t& field = request->pTable->aFields[request->nField];
   const double value = std::trunc(request->dValue);
-  const bool refused =
-      functionKeys
-          ? !(value >= 0 && value <= MAX_FUNCTION_VALUE) ||
-                Contains(kForbiddenFunctionValues, static_cast<int>(value))
-          : !(value >= 0 && value <= MAX_POPUP_VALUE) ||
-                Contains(kForbiddenPopUpValues, static_cast<int>(value));
-  if (!refused) return 1;
-  return Refuse(request, CaptionTextOr(WND_TABLE_CAPTIONS, 60, L"It is a value that cannot be set"));
+  std::wstring message;
+  if (request->pTable == &m_aSettings[T_COM_PORT]) {
+    if (!CheckRange(field, request->pszText, message)) return Refuse(request, message);
+  } else {
+    const bool functionKeys = request->pTable == &m_aSettings[T_FUNCTION_KEYS];
+    const bool refused =
+        functionKeys
+            ? !(value >= 0 && value <= MAX_FUNCTION_VALUE) ||
+                  Contains(kForbiddenFunctionValues, static_cast<int>(value))
+            : !(value >= 0 && value <= MAX_POPUP_VALUE) ||
+                  Contains(kForbiddenPopUpValues, static_cast<int>(value));
+    if (refused) return Refuse(request, CaptionTextOr(WND_TABLE_CAPTIONS, 60, L"It is a value that cannot be set"));
+  }
+  // An entry the width check will still refuse is not noted.
+  if (CheckEditLimit(field, request->pszText, message)) *EntryMark(request) = static_cast<int16_t>(value);
+  return 1;
+}
+
+// Where the entry of the request's row value is noted, or null for values
+// that are stored as they are.
+int16_t* CSModeRam::EntryMark(const CheckReq* request) {
+  const int cell = request->nRow * request->pTable->nFieldCount + request->nField;
+  if (request->pTable == &m_aSettings[T_COM_PORT]) return &m_anConnectionEntry[0];
+  if (request->pTable == &m_aSettings[T_FUNCTION_KEYS]) return &m_anFunctionKeyEntries[cell];
+  if (request->pTable == &m_aSettings[T_POPUP_LIST]) return &m_anPopUpEntries[cell];
+  return nullptr;
 }
 
 // A MAP number is accepted when its key carries the kind's preset code; 0

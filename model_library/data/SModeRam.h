@@ -73,6 +73,10 @@ class CSModeRam : public CSettingsRam {
   void UnpackKeyLists();
   void PackKeyLists();
   int CheckPresetMap(CheckReq* request, const PresetKind& kind);
+  int CheckKeyCell(CheckReq* request);
+  int CheckEncodedEntry(CheckReq* request);
+  int16_t* EntryMark(const CheckReq* request);
+  void ForgetEntries();
   int CheckDepartmentNumber(CheckReq* request);
   uint8_t& KeyCell(int keyNumber);
 
@@ -91,4 +95,13 @@ class CSModeRam : public CSettingsRam {
   uint8_t m_abComPort[1] = {};
   uint8_t m_abKeyMap[KEY_ROWS * KEY_COLUMNS] = {};
   uint8_t m_abKeyList[KEY_FUNCTIONS * 28] = {};
+
+  // The value last entered into each row value that the register encodes
+  // (-1: none since loading). A value entered explicitly is encoded on save
+  // even when it looks like what the stored code already shows, so choosing
+  // "NON" over an unknown connection code does store "NON".
+  static constexpr int16_t NOT_ENTERED = -1;
+  int16_t m_anConnectionEntry[1];
+  int16_t m_anFunctionKeyEntries[5 * 10];
+  int16_t m_anPopUpEntries[5 * 10];
 };

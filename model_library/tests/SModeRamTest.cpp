@@ -138,7 +138,7 @@ TEST_F(SModeRamTest, KeyboardViewTables) {
     EXPECT_EQ(0x3C01u, cell.uType);
     EXPECT_EQ(3, cell.nWidth);
     EXPECT_EQ(INPUT_NONE, cell.nInput);
-    EXPECT_EQ(CHECK_RANGE, cell.nCheck);
+    EXPECT_EQ(CHECK_OWNER, cell.nCheck) << "the range and the fixed key";
     EXPECT_EQ(18, cell.dMin);
     EXPECT_EQ(159, cell.dMax);
   }
@@ -198,7 +198,7 @@ TEST_F(SModeRamTest, FieldDescriptors) {
       {kFunctionTable, 9, 1610, L"KEY#10", 0x2801, 2, INPUT_EDIT, CHECK_OWNER, 0, 90, 0, nullptr},
       {kPopUpTable, 0, 1701, L"#1", 0x2801, 3, INPUT_EDIT, CHECK_OWNER, 0, 90, 0, nullptr},
       {11, 0, 1801, L"NUMBER", 0x2901, 1, INPUT_EDIT, CHECK_RANGE, 0, 8, 0, nullptr},
-      {kComPort, 0, 1901, L"CONNECTION", 0x2801, 1, INPUT_LIST, CHECK_RANGE, 0, 5, 0, L"COM1CONNECT of Six Era"},
+      {kComPort, 0, 1901, L"CONNECTION", 0x2801, 1, INPUT_LIST, CHECK_OWNER, 0, 5, 0, L"COM1CONNECT of Six Era"},
       {13, 0, 2101, L"TYPE", 0x2801, 1, INPUT_BUTTONS, CHECK_RANGE, 0, 1, 0, L"TYPE of Two Era"},
       {15, 0, 2301, L"CAPTION", 0x2400, 24, INPUT_EDIT, CHECK_NONE, 0, 0, 0, nullptr},
   };
@@ -487,6 +487,60 @@ TEST_F(SModeRamTest, ListBytesTheLibraryNeverWritesAreKeptUntilEdited) {
   EXPECT_EQ(45, SavedImage()[kFunctionKeys + 1]);
 }
 
+// A value the user enters is stored and encoded even where it looks like
+// what the stored code already shows; untouched values keep their bytes.
+TEST_F(SModeRamTest, EnteredValuesAreEncodedEvenWhereTheyLookUnchanged) {
+  std::vector<uint8_t> image(kImageSize, 0xFF);
+  image[kConnection] = 2;        // unknown: shows "NON", index 0
+  image[kFunctionKeys] = 12;     // shows 0
+  image[kFunctionKeys + 1] = 12;
+  image[kPopUpList] = 18;        // shows 0
+  LoadImage(image);
+  EXPECT_EQ(2, SavedImage()[kConnection]) << "untouched";
+
+  ASSERT_TRUE(Enter(data, Settings(kComPort), 0, 0, L"0"));
+  ASSERT_TRUE(Enter(data, Settings(kFunctionTable), 0, 0, L"0"));
+  ASSERT_TRUE(Enter(data, Settings(kPopUpTable), 0, 0, L"0"));
+  std::vector<uint8_t> saved = SavedImage();
+  EXPECT_EQ(0, saved[kConnection]) << "NON chosen is NON stored";
+  EXPECT_EQ(0xFF, saved[kFunctionKeys]) << "0 entered is the list's empty entry";
+  EXPECT_EQ(12, saved[kFunctionKeys + 1]) << "the neighbour was not entered";
+  EXPECT_EQ(0xFF, saved[kPopUpList]);
+
+  LoadImage(image);
+  EXPECT_FALSE(Enter(data, Settings(kComPort), 0, 0, L"6")) << "out of the list";
+  EXPECT_FALSE(Enter(data, Settings(kFunctionTable), 0, 0, L"0000")) << "wider than the field";
+  saved = SavedImage();
+  EXPECT_EQ(2, saved[kConnection]) << "a refused entry changes nothing";
+  EXPECT_EQ(12, saved[kFunctionKeys]);
+}
+
+TEST_F(SModeRamTest, TheFixedKeyRefusesEveryEntryWithAMessage) {
+  LoadImage(std::vector<uint8_t>(kImageSize, 20));
+  stTable_t& map = KeyMap();
+  const struct {
+    int row, column;
+    const wchar_t* text;
+    bool accepted;
+    const wchar_t* message;
+  } cases[] = {
+      {0, 0, L"20", false, L"This key has a fixed function and cannot be changed"},
+      {0, 0, L"159", false, L"This key has a fixed function and cannot be changed"},
+      {0, 1, L"19", true, L""},
+      {7, 14, L"159", true, L""},
+      {0, 1, L"17", false, L"Range is 18 - 159"},
+      {3, 3, L"160", false, L"Range is 18 - 159"},
+      {3, 3, L"x", false, L"Range is 18 - 159"},
+  };
+  for (const auto& c : cases) {
+    std::wstring message;
+    EXPECT_EQ(c.accepted, EnterValue(map, c.column, c.row, c.text, message) == 1) << c.row << "," << c.column;
+    EXPECT_EQ(c.message, message) << c.row << "," << c.column << " " << c.text;
+  }
+  EXPECT_EQ(159, Cell(0, 0));
+  EXPECT_EQ(255, SavedImage()[kKeyCodes + 14]);
+}
+
 TEST_F(SModeRamTest, RamAllocationIsShownButNeverWritten) {
   std::vector<uint8_t> image(kImageSize, 0);
   image[10] = 0xE8, image[11] = 0x03, image[12] = 10, image[13] = 80, image[14] = 50, image[15] = 99;
@@ -609,9 +663,6 @@ TEST_F(SModeCheckTest, MessagesComeFromTheCaptionManager) {
 TEST_F(SModeCheckTest, OtherFieldsAreAccepted) {
   EXPECT_EQ(1, Check(kPage2, 0, 0, L"5").nResult);
   EXPECT_EQ(1, Check(kShortCaptions, 0, 0, L"anything").nResult);
-  data.SetKeyboardView(true);
-  EXPECT_EQ(1, CheckEntry(data, *data.GetTable(0), 0, 0, L"200").nResult);
-  data.SetKeyboardView(false);
   EXPECT_EQ(0, data.CheckValue(nullptr));
 }
 

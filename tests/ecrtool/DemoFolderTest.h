@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ProgramRun.h"
+#include "testing/ProgramRun.h"
+#include "testing/TransferHarness.h"
 #include "testing/TempFolder.h"
 
 class EcrToolTest : public ::testing::Test {

@@ -138,13 +138,13 @@ TEST_F(EcrToolTest, GetAndExportOfAMissingFileShowTheEmptyRows) {
   EXPECT_EQ("1\n", get.strOut) << "an empty PLU links to department 1";
   ProgramResult exported = Tool({"export", empty.Path(), "CLERK", "1", scratch.File("clerks.txt")});
   EXPECT_EQ(0, exported.nExitCode) << exported.strErr;
-  EXPECT_EQ(0u, ReadWholeFile(scratch.File("clerks.txt")).find("\xFF\xFE" + platform::WideToUtf16Le(L"CLERK SETTING\r\n")));
+  EXPECT_EQ(0u, ReadText(scratch.File("clerks.txt")).find("\xFF\xFE" + platform::WideToUtf16Le(L"CLERK SETTING\r\n")));
   EXPECT_FALSE(empty.Exists("CLERK.ECR"));
 }
 
 TEST_F(EcrToolTest, ExportedRowsEditedAndImportedComeBack) {
   ASSERT_EQ(0, Tool({"export", data.Path(), "DEPT", "0", scratch.File("groups.txt")}).nExitCode);
-  std::string bytes = ReadWholeFile(scratch.File("groups.txt"));
+  std::string bytes = ReadText(scratch.File("groups.txt"));
   std::wstring text = platform::Utf16LeToWide(reinterpret_cast<const uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
   EXPECT_EQ(0u, text.find(L"DEPARTMENT GROUP SETTING\r\nNAME,OUTPUT\r\nFRESH FOOD,0\r\nDRINKS,0\r\n"));
   text.erase(0, text.find(L"FRESH FOOD"));

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "DemoFolderTest.h"
+#include "platform/Process.h"
 #include "platform/TextCodec.h"
 
 namespace fs = std::filesystem;
@@ -48,7 +49,7 @@ class FileSafetyTest : public EcrToolTest {
     const std::string path = scratch.File("export.txt");
     ProgramResult result = Tool({"export", data.Path(), object, table, path});
     EXPECT_EQ(0, result.nExitCode) << result.strErr;
-    return TextOfUtf16File(ReadWholeFile(path));
+    return TextOfUtf16File(ReadText(path));
   }
   std::vector<std::string> TemporaryFiles(const std::string& folder) {
     std::vector<std::string> names;
@@ -177,7 +178,7 @@ TEST_F(FileSafetyTest, ExportsGoStraightToStandardOutputDevicesAndFifos) {
   const std::string fifo = scratch.File("fifo");
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
   std::string received;
-  std::thread reader([&] { received = ReadWholeFile(fifo); });
+  std::thread reader([&] { received = ReadText(fifo); });
   ProgramResult piped = Tool({"export", data.Path(), "DEPT", "0", fifo});
   reader.join();
   EXPECT_EQ(0, piped.nExitCode) << piped.strErr;
@@ -253,18 +254,13 @@ TEST_F(FileSafetyTest, TheNextSaveRemovesTemporaryFilesOfKilledSaves) {
 
 // Starts ecrtool and kills it after `delay`, wherever it is by then.
 void RunAndKill(const std::vector<std::string>& args, std::chrono::microseconds delay) {
-  const std::string path = std::string(ECR_BIN_DIR) + "/ecrtool";
-  std::vector<char*> argv = ArgumentVector(path, args);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  platform::ProcessOptions options;
+  options.strStderrPath = "/dev/null";
+  platform::CChildProcess tool;
+  if (!tool.Start(std::string(ECR_BIN_DIR) + "/ecrtool", args, options)) return;
+  std::this_thread::sleep_for(delay);
+  tool.Signal(SIGKILL);
+  tool.Wait();
 }
 
 TEST_F(FileSafetyTest, KilledSavesNeverTearTheFileAndTheirLeftoversGo) {

@@ -430,7 +430,7 @@ class StartTest : public KeyboardWindow, public testing::WithParamInterface<Star
     }
     KeyboardWindow::TearDown();
   }
-  // Other test programs start Keyvane for a moment: wait until none runs.
+  // A Keyvane started by hand may be closing: wait until none runs.
   static bool NoKeyvaneRuns() {
     for (int poll = 0; poll < 1000; ++poll) {
       if (platform::FindProcessNamed("Keyvane") == platform::ProcessSearch::NotFound) return true;
@@ -460,7 +460,7 @@ TEST_P(StartTest, StartsKeyvaneOnceWithTheCaptionFolderAndLanguage) {
                                   ".part " + record + "\n");
     std::filesystem::permissions(programs.File("Keyvane"), std::filesystem::perms::owner_all);
   }
-  if (!NoKeyvaneRuns()) GTEST_SKIP() << "a Keyvane of someone else keeps running on this machine";
+  ASSERT_TRUE(NoKeyvaneRuns()) << "a Keyvane started elsewhere keeps running";
   if (c.alreadyRunning) {
     std::filesystem::copy_file("/bin/sleep", elsewhere.File("Keyvane"));
     ASSERT_TRUE(helper.Start(elsewhere.File("Keyvane"), {"60"}));

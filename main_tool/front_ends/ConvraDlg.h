@@ -1,0 +1,51 @@
+// Window 3, the report conversion dialog: lists the report files received
+// into the data folder with their names and output times, converts the
+// checked ones to CSV beside them, logs each result, and then asks the shell
+// to reload the CSV report store (window 24) so that the report viewer sees
+// the new files.
+#pragma once
+
+#include "main_tool/front_ends/DialogUnits.h"
+#include "main_tool/widgets/EcrDialog.h"
+
+class CEcrData;
+class CEcrReport;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+
+class CConvraDlg : public CEcrDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 108;
+  static constexpr int32_t kWindowNumber = 3;
+  static constexpr int32_t kTitleCaption = 1;
+  static constexpr CControlDef kReportList{1047, DialogUnitRect(7, 24, 297, 147)};
+  static constexpr CControlDef kConvertStart{1046, DialogUnitRect(7, 220, 220, 20), 5, "Convert Start"};
+  static constexpr CControlDef kClose{2, DialogUnitRect(243, 220, 61, 20), 6, "Close"};
+  static constexpr CControlDef kLog{1045, DialogUnitRect(7, 187, 219, 27)};
+  static constexpr CControlDef kHint{1169, DialogUnitRect(7, 7, 160, 12), 4, "Please check the converted report. "};
+  static constexpr CControlDef kCheckAll{1040, DialogUnitRect(169, 7, 60, 14), 2, "Check All"};
+  static constexpr CControlDef kUnCheckAll{1041, DialogUnitRect(244, 7, 60, 14), 3, "UnCheck All"};
+
+  // `reportStore` is the model library's object of window 3; any other kind
+  // or none leaves the list empty. The reports are looked for in the
+  // context's data folder.
+  CConvraDlg(const CScreenContext& context, CEcrData* reportStore, QWidget* parent);
+
+ private:
+  void BuildControls();
+  QPushButton* AddButton(const CControlDef& def, void (CConvraDlg::*handler)());
+  void FillList();
+  void OnConvertStart();
+  void OnCheckAll();
+  void OnUnCheckAll();
+  void SetAllChecked(bool checked);
+  void SetButtonsEnabled(bool enabled);
+  void ConvertRow(int row);
+  void AppendLog(const QString& line);
+
+  CEcrReport* m_pStore = nullptr;
+  QTreeWidget* m_pList = nullptr;
+  QPlainTextEdit* m_pLog = nullptr;
+};
