@@ -1,5 +1,8 @@
 #include "exchange/TransferRows.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include "common/CaptionCell.h"
 #include "model_library/contract/EcrReport.h"
 #include "platform/TextCodec.h"
@@ -78,6 +81,23 @@ int FirstInvalidReportRow(const std::vector<TransferRow>& rows) {
   for (size_t i = 0; i < rows.size(); ++i)
     if (rows[i].bReport && rows[i].bChecked && !ReportNumbersValid(rows[i])) return static_cast<int>(i);
   return -1;
+}
+
+std::vector<std::string> ReceivedReportNames(const TransferRow& row, int64_t now) {
+  constexpr int64_t kMinute = 60;
+  std::vector<std::string> names;
+  for (int64_t when : {now, now + kMinute}) {
+    const std::time_t seconds = static_cast<std::time_t>(when);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char shortStamp[16], longStamp[24];
+    std::snprintf(shortStamp, sizeof shortStamp, "%02d%02d", local.tm_hour, local.tm_min);
+    std::snprintf(longStamp, sizeof longStamp, "%02d%02d%02d%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min);
+    names.push_back(row.strListName + shortStamp + ".ECR");
+    names.push_back(row.strListName + longStamp + ".ECR");
+  }
+  return names;
 }
 
 }  // namespace exchange

@@ -3,6 +3,8 @@
 // report store except the real-time journal as a report row.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/LibrarySession.h"
@@ -12,6 +14,12 @@ namespace exchange {
 
 // The library's folder must be set. Rows start unchecked and without numbers.
 std::vector<TransferRow> BuildTransferRows(CModelLibrary& library);
+
+// The names a report of the row may be received as when its item starts at
+// `now` (seconds since the epoch): the transfer program names a report after
+// the minute it starts in, as CODEhhmm.ECR or, with its long-name setting,
+// CODEMMDDhhmm.ECR; the next minute is named too, for a start on its edge.
+std::vector<std::string> ReceivedReportNames(const TransferRow& row, int64_t now);
 
 // A report row's entered numbers: each number the report takes is at least 1.
 bool ReportNumbersValid(const TransferRow& row);

@@ -67,6 +67,16 @@ bool CTransferRun::RunItem(const TransferRow& row, int& counter) {
     StopFor(nullptr, bStopping);
     return false;
   }
+  if (m_callbacks.beforeItem) {
+    const std::string refusal = m_callbacks.beforeItem(row);
+    if (!refusal.empty()) {
+      Log(refusal);
+      ItemOutcome outcome;
+      outcome.nResult = platform::TR_NOT_COMPLETED;
+      if (m_callbacks.itemFinished) m_callbacks.itemFinished(row, outcome);
+      return false;
+    }
+  }
   const std::vector<std::string> arguments = ItemArguments(row, m_settings);
   Log(StartLogLine(CommandLineText(m_settings.strProgram, arguments)));
   platform::CChildProcess child;

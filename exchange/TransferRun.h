@@ -42,6 +42,9 @@ struct TransferRunCallbacks {
   // Asked after an item ended with a result above 1: true goes on with the
   // next item. Without it the run stops.
   std::function<bool(uint32_t nResult)> keepGoing;
+  // Called just before the program starts for the row: "" lets it start;
+  // any other text is logged and ends the run there, the item not started.
+  std::function<std::string(const TransferRow& row)> beforeItem;
 };
 
 class CTransferRun {

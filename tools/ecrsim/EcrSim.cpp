@@ -51,6 +51,8 @@ const char kUsage[] =
     "  --bad-frames KINDS  before every data frame sent, one invalid copy of each\n"
     "                      kind in the comma list: odd (odd character count),\n"
     "                      char (a character outside 0x30..0x3F), sum (wrong sum)\n"
+    "  --alter-stored N    invert byte N of every file it stores, as a register\n"
+    "                      whose memory does not keep what it was sent\n"
     "  --help              show this text\n";
 
 struct Options {
@@ -114,6 +116,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
     else if (option == "--refuse") bOk = ParseCount(value, options.faults.nRefuseFrame);
     else if (option == "--silent-after") bOk = ParseCount(value, options.faults.nSilentAfter);
     else if (option == "--bad-frames") bOk = ParseBadFrames(value, options.faults);
+    else if (option == "--alter-stored") bOk = ParseCount(value, options.faults.nAlterStoredByte);
     else {
       std::fprintf(stderr, "ecrsim: unknown option %s (see --help)\n", option.c_str());
       return 2;

@@ -211,7 +211,12 @@ void CRegisterSession::TakeFile(const Command& command) {
   }
   // The file is stored before the last frame is acknowledged, so it is in
   // place when the PC's transfer ends.
-  auto store = [&]() { return m_memory.Store(file, content); };
+  auto store = [&]() {
+    std::vector<uint8_t> stored = content;
+    const size_t altered = static_cast<size_t>(m_faults.nAlterStoredByte);
+    if (m_faults.nAlterStoredByte >= 0 && altered < stored.size()) stored[altered] ^= 0xFF;
+    return m_memory.Store(file, stored);
+  };
   for (bLast = false; answer == Answer::Accepted && !bLast;)
     answer = ReceiveFrame(content, bLast, store);
   if (answer == Answer::Silent) {

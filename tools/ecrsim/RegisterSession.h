@@ -18,6 +18,7 @@ struct FaultOptions {
   int nBadSumTries = 0;    // then answer n tries with an ACK whose checksum is wrong
   int nRefuseFrame = 0;    // answer the n-th frame of a transfer with 0x0B (0: never)
   int nSilentAfter = -1;   // go silent after n frames of a transfer (-1: never)
+  int nAlterStoredByte = -1;  // invert this byte of every file it stores (-1: never): memory gone bad
   // Before every data frame it sends, one corrupted copy of each chosen kind.
   bool bOddFrames = false;      // an odd number of characters
   bool bBadCharFrames = false;  // a character outside 0x30..0x3F

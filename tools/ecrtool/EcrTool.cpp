@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "common/LibrarySession.h"
+#include "HistoryCommands.h"
 
 namespace {
 
@@ -102,15 +103,20 @@ struct Session {
     return EXIT_OK;
   }
 
-  // Saves the object; duplicate keys are told apart from a failed write.
-  int Save() {
+  // Saves the object after keeping the file it replaces; duplicate keys are
+  // told apart from a failed write.
+  int Save(const wchar_t* action) {
     for (int t = 0; t < pData->GetTableCount(); ++t) {
       stTable_t* table = pData->GetTable(t);
       if (table && table->nSortField >= 0 && !pData->Sort(t))
         return Fail(EXIT_REFUSED, "cannot save " + FileName() + ": The unique key (PLU code etc.) overlaps");
     }
-    if (pData->Save(nullptr)) return EXIT_OK;
+    // A file that cannot be replaced anyway is named as such, with nothing kept.
     const std::wstring path = RegisterFilePath(*pData);
+    const std::string problem = platform::WriteProblem(path);
+    if (!problem.empty()) return Fail(EXIT_FILE_ERROR, "cannot save " + WithProblem(path, problem));
+    if (!KeepBeforeReplacing(path, action)) return EXIT_FILE_ERROR;
+    if (pData->Save(nullptr)) return EXIT_OK;
     return Fail(EXIT_FILE_ERROR, "cannot save " + WithProblem(path, platform::WriteProblem(path)));
   }
 
@@ -168,7 +174,7 @@ int SetValue(Session& s) {
   s.LoadRelatedObjects();
   std::wstring message;
   if (!EnterValue(*s.pTable, s.nField, s.nRow, text, message)) return Fail(EXIT_REFUSED, Utf8(message));
-  return s.Save();
+  return s.Save(L"update");
 }
 
 int ExportTable(Session& s) {
@@ -187,7 +193,7 @@ int ImportTable(Session& s) {
   s.LoadRelatedObjects();
   std::vector<ImportRefusal> refusals;
   const int outcome = ImportTableText(*s.pTable, args[1], refusals);
-  if (outcome == IMPORT_DONE) return s.Save();
+  if (outcome == IMPORT_DONE) return s.Save(L"import");
   for (size_t i = 0; i < refusals.size() && i < MAX_LISTED_REFUSALS; ++i)
     Fail(EXIT_REFUSED, Utf8(args[1] + L": " + DescribeRefusal(refusals[i])));
   if (refusals.size() > MAX_LISTED_REFUSALS)

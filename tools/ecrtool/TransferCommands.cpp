@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "EcrTool.h"
+#include "HistoryCommands.h"
+#include "SendChecks.h"
 #include "common/LibrarySession.h"
 #include "common/Profile.h"
 #include "exchange/PortList.h"
@@ -22,6 +26,8 @@ namespace {
 
 constexpr int EXIT_LIBRARY = 5;        // the model library could not be loaded
 constexpr int EXIT_RUN_REFUSED = 6;    // the run could not start
+constexpr int EXIT_VERIFY_FAILED = 7;  // a sent file did not come back as it was sent
+constexpr int EXIT_NO_SCRATCH = 8;     // no scratch folder for the read-back
 constexpr long kDefaultBaudRate = 19200;
 constexpr int kHighestReportNumber = exchange::kZReportClear - 1;
 const wchar_t kSettingsFile[] = L"Tillora.ini";
@@ -34,6 +40,8 @@ struct TransferOptions {
   std::vector<std::string> reports;
   bool bZReportClear = false;
   bool bKeepGoing = false;
+  bool bVerify = false;
+  bool bDiffOnly = false;
   bool bHelp = false;
   std::vector<std::string> words;
 };
@@ -72,6 +80,8 @@ bool ParseTransferOptions(int argc, char** argv, TransferOptions& options, std::
     if (arg == "--help" || arg == "-h") options.bHelp = true;
     else if (arg == "--z-clear") options.bZReportClear = true;
     else if (arg == "--keep-going") options.bKeepGoing = true;
+    else if (arg == "--verify") options.bVerify = true;
+    else if (arg == "--diff-only") options.bDiffOnly = true;
     else if (arg.compare(0, 2, "--") != 0) options.words.push_back(arg);
     else {
       const ValueOption* option = nullptr;
@@ -184,9 +194,12 @@ void CancelRun() {
   if (exchange::CTransferRun* run = g_pRun) run->Cancel();
 }
 
+// Runs the rows; EXIT_OK with the first failing result code in `firstFailure`
+// when the run took place.
 int RunTransfer(const exchange::TransferSettings& settings, const std::vector<exchange::TransferRow>& rows,
-                bool bKeepGoing) {
-  uint32_t firstFailure = platform::TR_DONE;
+                bool bKeepGoing, uint32_t& firstFailure,
+                std::function<std::string(const exchange::TransferRow&)> beforeItem = nullptr) {
+  firstFailure = platform::TR_DONE;
   std::string current;
   exchange::TransferRunCallbacks callbacks;
   callbacks.log = [](const std::string& line) {
@@ -209,6 +222,7 @@ int RunTransfer(const exchange::TransferSettings& settings, const std::vector<ex
                  bKeepGoing ? "yes (--keep-going)" : "no (--keep-going would go on)");
     return bKeepGoing;
   };
+  callbacks.beforeItem = std::move(beforeItem);
   exchange::CTransferRun run(callbacks);
   int start = run.Prepare(rows, settings);
   if (start != exchange::RUN_STARTED) return Fail(EXIT_RUN_REFUSED, exchange::StartFailureText(start));
@@ -217,8 +231,51 @@ int RunTransfer(const exchange::TransferSettings& settings, const std::vector<ex
   run.Execute();
   platform::RouteStopSignals(nullptr);
   g_pRun = nullptr;
-  std::printf("result 0x%08x\n", firstFailure);
-  return platform::ExitStatusFromTransferResult(firstFailure);
+  return EXIT_OK;
+}
+
+// The last line of a send or receive, and its exit status.
+int Finish(uint32_t result, int statusWhenDone = EXIT_OK) {
+  std::printf("result 0x%08x\n", result);
+  return result == platform::TR_DONE ? statusWhenDone : platform::ExitStatusFromTransferResult(result);
+}
+
+// Receives the checked register files from the register into the folder.
+int ReadBack(exchange::TransferSettings settings, const std::vector<exchange::TransferRow>& rows, bool bKeepGoing,
+             const CReadBackFolder& folder, uint32_t& result) {
+  if (!folder.Made()) return Fail(EXIT_NO_SCRATCH, "cannot make a scratch folder for the register's files");
+  settings.nDirection = exchange::DIRECTION_RECEIVE;
+  settings.strDataFolder = folder.Path();
+  settings.bZReportClear = false;
+  return RunTransfer(settings, rows, bKeepGoing, result);
+}
+
+// What sending would change on the register: its files read back and
+// compared with the data folder's, nothing sent.
+int CompareWithRegister(const exchange::TransferSettings& settings, const std::vector<exchange::TransferRow>& rows,
+                        bool bKeepGoing, CLibrarySession& library) {
+  CReadBackFolder folder;
+  uint32_t result = platform::TR_DONE;
+  if (int code = ReadBack(settings, rows, bKeepGoing, folder, result)) return code;
+  if (result == platform::TR_DONE)
+    ReportDifferences(library, rows, platform::Utf8ToWide(folder.Path()), platform::Utf8ToWide(settings.strDataFolder),
+                      "[Compare]");
+  return Finish(result);
+}
+
+// Each sent file read back from the register and compared with what was sent.
+int VerifySent(const exchange::TransferSettings& settings, const std::vector<exchange::TransferRow>& rows,
+               bool bKeepGoing, CLibrarySession& library) {
+  CReadBackFolder folder;
+  uint32_t result = platform::TR_DONE;
+  if (int code = ReadBack(settings, rows, bKeepGoing, folder, result)) return code;
+  if (result != platform::TR_DONE) {
+    std::printf("[Verify]: the register's files could not be read back\n");
+    return Finish(result);
+  }
+  const int differing = ReportDifferences(library, rows, platform::Utf8ToWide(settings.strDataFolder),
+                                          platform::Utf8ToWide(folder.Path()), "[Verify]");
+  return Finish(result, differing ? EXIT_VERIFY_FAILED : EXIT_OK);
 }
 
 int ParseBaudRate(const TransferOptions& options, long& baud) {
@@ -249,6 +306,32 @@ int ChooseRows(const TransferOptions& options, int direction, CLibrarySession& l
   return EXIT_OK;
 }
 
+// Before a receive replaces a register file, or a report of the name it will
+// get, the file goes into the history; one that cannot be kept ends the run
+// before its item starts.
+struct KeepingBeforeReceive {
+  CLibrarySession& library;
+  std::wstring strFolder;
+  std::wstring strPort;
+  bool bFailed = false;
+
+  std::string operator()(const exchange::TransferRow& row) {
+    std::vector<std::wstring> names;
+    if (row.bReport) {
+      for (const std::string& name : exchange::ReceivedReportNames(row, std::time(nullptr)))
+        names.push_back(platform::Utf8ToWide(name));
+    } else if (CEcrData* data = library.DataFromIndex(row.nDataIndex)) {
+      names.push_back(data->m_strFile);
+    }
+    for (const std::wstring& name : names) {
+      if (KeepBeforeReplacing(platform::JoinPath(strFolder, name), L"receive", strPort)) continue;
+      bFailed = true;
+      return "[Stop ]: " + row.strListName + " not received: its previous file could not be kept";
+    }
+    return std::string();
+  }
+};
+
 // A port that refuses this user ends the command before anything starts, as
 // the transfer program's failing open would, but with the way to get access.
 int RefusePort(const exchange::PortEntry& port) {
@@ -265,6 +348,8 @@ int Transfer(const TransferOptions& options, int direction) {
   if (options.strPort.empty()) return Fail(EXIT_USAGE, words[0] + " needs --port; see ecrtool ports");
   if (!bReceive && (!options.reports.empty() || options.bZReportClear))
     return Fail(EXIT_USAGE, "reports can only be received: --report and --z-clear belong to receive");
+  if (bReceive && (options.bVerify || options.bDiffOnly))
+    return Fail(EXIT_USAGE, "--verify and --diff-only belong to send");
   exchange::TransferSettings settings;
   if (int code = ParseBaudRate(options, settings.nBaudRate)) return code;
   CLibrarySession library;
@@ -278,7 +363,18 @@ int Transfer(const TransferOptions& options, int direction) {
   settings.bZReportClear = options.bZReportClear;
   const exchange::PortEntry port = exchange::CheckPortArgument(settings.strPort);
   if (!port.bAvailable) return RefusePort(port);
-  return RunTransfer(settings, rows, options.bKeepGoing);
+  if (options.bDiffOnly) return CompareWithRegister(settings, rows, options.bKeepGoing, library);
+  uint32_t result = platform::TR_DONE;
+  KeepingBeforeReceive keeping{library, platform::Utf8ToWide(words[1]), platform::Utf8ToWide(options.strPort)};
+  std::function<std::string(const exchange::TransferRow&)> beforeItem;
+  if (bReceive) beforeItem = std::ref(keeping);
+  if (int code = RunTransfer(settings, rows, options.bKeepGoing, result, beforeItem)) return code;
+  if (keeping.bFailed) {
+    std::printf("result 0x%08x\n", result);
+    return EXIT_FILE_ERROR;
+  }
+  if (result == platform::TR_DONE && options.bVerify) return VerifySent(settings, rows, options.bKeepGoing, library);
+  return Finish(result);
 }
 
 }  // namespace
@@ -291,6 +387,7 @@ bool RunTransferCommand(int argc, char** argv, int& status) {
   if (options.bHelp) {
     std::fputs(UsageText(), stdout);
     std::fputs(TransferUsageText(), stdout);
+    std::fputs(HistoryUsageText(), stdout);
     status = EXIT_OK;
   } else if (!bParsed) {
     status = Fail(EXIT_USAGE, error + "; see ecrtool --help");
@@ -330,6 +427,13 @@ that order, then the reports in the order of the report store.
   --z-clear          the register clears the reports it sends (Z reports)
   --keep-going       after an item fails, go on with the next one (without it
                      the run stops after the failed item)
+  --verify           send: afterwards receive each sent file back into a
+                     scratch folder and compare it with what was sent:
+                     "[Verify]: FILE OK", or "[Verify]: FILE differs" and one
+                     line per differing field (as diff prints them)
+  --diff-only        send: send nothing; receive the register's files into a
+                     scratch folder and print what sending would change
+                     ("[Compare]: FILE OK" or "... differs" and the fields)
 
 The transfer program is the Sendrix that Tillora.ini in the current folder
 names ([EXEC PATH] Sendrix), else the one beside ecrtool. Progress goes to
@@ -342,8 +446,11 @@ Exit codes of send and receive:
   1      cancelled, or the register did not confirm (result 1)
   2      the data folder, or a file to send, does not exist
   5      the model library could not be loaded
+  4      a receive: a file to be replaced could not be kept in the history
   6      the run could not start: another transfer is running, the Sendrix
          of Tillora.ini is not an executable, or Sendrix.ini cannot be written
+  7      send --verify: a file read back differs from what was sent
+  8      no scratch folder could be made for --verify or --diff-only
   0x21 and above
          the first failing result code as Sendrix exits with it: 0x21-0x28
          for 0x201-0x208, 0x41/0x42 for 0x401/0x402 (0x41 also when the port

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "EcrTool.h"
+#include "HistoryCommands.h"
 #include "TransferCommands.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
   if (options.bHelp) {
     std::fputs(UsageText(), stdout);
     std::fputs(TransferUsageText(), stdout);
+    std::fputs(HistoryUsageText(), stdout);
     return EXIT_OK;
   }
+  if (RunHistoryCommand(options, status)) return status;
   return RunTool(options);
 }
