@@ -2,20 +2,37 @@
 
 #include "platform/FileSystem.h"
 
-std::vector<std::wstring> CEcrReport::FindReports(const std::wstring& folder, int kind) {
+namespace {
+
+// The report files of one listing of the folder that belong to a kind, in
+// directory order, empty ones skipped.
+std::vector<std::wstring> ReportsOfKind(const std::vector<platform::FoundFile>& listing, const wchar_t* code) {
   std::vector<std::wstring> found;
-  const wchar_t* code = GetReportCode(kind);
-  if (folder.empty() || !code) return found;
-  for (const std::wstring& path : platform::FindFiles(folder, std::wstring(code) + L"*.ecr"))
-    if (platform::GetFileStatus(path).nSize != 0) found.push_back(path);
+  if (!code) return found;
+  const std::wstring pattern = std::wstring(code) + L"*.ecr";
+  for (const platform::FoundFile& file : listing)
+    if (file.status.nSize != 0 && platform::MatchWildcard(pattern, platform::FileNameOf(file.strPath)))
+      found.push_back(file.strPath);
   return found;
+}
+
+// Every report file of the folder, from one listing for all the kinds.
+std::vector<platform::FoundFile> ListReports(const std::wstring& folder) {
+  return folder.empty() ? std::vector<platform::FoundFile>() : platform::FindFilesWithStatus(folder, L"*.ecr");
+}
+
+}  // namespace
+
+std::vector<std::wstring> CEcrReport::FindReports(const std::wstring& folder, int kind) {
+  return ReportsOfKind(ListReports(folder), GetReportCode(kind));
 }
 
 int CEcrReport::SetFolder(const wchar_t* folder) {
   m_bExists = 0;
   m_strFolder = folder ? folder : L"";
-  for (int kind = 0; kind < GetTableCount(); ++kind)
-    if (!FindReports(m_strFolder, kind).empty()) m_bExists = 1;
+  const std::vector<platform::FoundFile> listing = ListReports(m_strFolder);
+  for (int kind = 0; kind < GetTableCount() && !m_bExists; ++kind)
+    if (!ReportsOfKind(listing, GetReportCode(kind)).empty()) m_bExists = 1;
   return m_bExists;
 }
 
@@ -27,8 +44,9 @@ int CEcrReport::Reset() {
 int CEcrReport::Load(const wchar_t* folder) {
   m_lstReports.clear();
   if (!BeginLoad(folder)) return 0;
+  const std::vector<platform::FoundFile> listing = ListReports(m_strFolder);
   for (int kind = 0; kind < GetTableCount(); ++kind)
-    for (std::wstring& path : FindReports(m_strFolder, kind)) m_lstReports.push_back({kind, std::move(path)});
+    for (std::wstring& path : ReportsOfKind(listing, GetReportCode(kind))) m_lstReports.push_back({kind, std::move(path)});
   m_bLoaded = m_lstReports.empty() ? 0 : 1;
   return m_bLoaded;
 }

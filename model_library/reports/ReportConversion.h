@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,12 @@ class CReportInput {
 // CR LF after each line.
 class CCsvOutput {
  public:
+  // Takes the text in pieces as it grows; false stops the output.
+  using Sink = std::function<bool(const std::string& bytes)>;
+
   CCsvOutput();
+  // The text goes to the sink in pieces instead of growing in memory.
+  explicit CCsvOutput(Sink sink);
 
   // Makes room for the CSV text of a report of this many bytes at once,
   // instead of growing the buffer step by step.
@@ -62,15 +68,22 @@ class CCsvOutput {
   void Value(const char* ascii, size_t length);
   void EmptyValues(int count);
   void EndLine();
+  // The text not yet handed to a sink: all of it without one.
   const std::string& Bytes() const { return m_bytes; }
+  // Hands the rest to the sink; false when the sink refused any piece.
+  bool Finish();
 
  private:
   template <typename Char>
   void AppendValue(const Char* text, size_t length);
   void AppendUnit(uint32_t unit);
 
+  void PassOnWhenFull();
+
   std::string m_bytes;
   bool m_bLineStart = true;
+  Sink m_sink;
+  bool m_bSinkFailed = false;
 };
 
 // Writes the report of the given kind from the input into the output; the
