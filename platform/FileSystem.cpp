@@ -259,18 +259,41 @@ bool MatchWildcard(const std::wstring& pattern, const std::wstring& name) {
   return p == pattern.size();
 }
 
-std::vector<FoundFile> FindFilesWithStatus(const std::wstring& folder, const std::wstring& pattern) {
-  std::vector<FoundFile> found;
+namespace {
+
+// The regular files of the folder whose names match, in directory order,
+// each handed on until the callback answers false.
+template <typename OnFile>
+void ForEachMatchingFile(const std::wstring& folder, const std::wstring& pattern, OnFile onFile) {
   Dir dir(NativePath(folder));
-  if (!dir.handle) return found;
+  if (!dir.handle) return;
   while (dirent* entry = readdir(dir.handle)) {
     std::wstring entryName = FromNativePath(entry->d_name);
     if (!MatchWildcard(pattern, entryName) || IsWriteTemporaryName(entryName)) continue;
     std::wstring full = JoinPath(folder, entryName);
     FileStatus status = GetFileStatusExact(full);
-    if (status.bExists && !status.bDirectory && status.bRegular) found.push_back({std::move(full), status});
+    if (status.bRegular && !onFile(FoundFile{std::move(full), status})) return;
   }
+}
+
+}  // namespace
+
+std::vector<FoundFile> FindFilesWithStatus(const std::wstring& folder, const std::wstring& pattern) {
+  std::vector<FoundFile> found;
+  ForEachMatchingFile(folder, pattern, [&found](FoundFile file) {
+    found.push_back(std::move(file));
+    return true;
+  });
   return found;
+}
+
+bool AnyFileMatches(const std::wstring& folder, const std::wstring& pattern) {
+  bool any = false;
+  ForEachMatchingFile(folder, pattern, [&any](const FoundFile&) {
+    any = true;
+    return false;  // one is enough
+  });
+  return any;
 }
 
 std::vector<std::wstring> FindFiles(const std::wstring& folder, const std::wstring& pattern) {

@@ -47,6 +47,9 @@ FileStatus GetFileStatus(const std::wstring& path);
 // Same for a path whose name is already resolved: no case look-up.
 FileStatus GetFileStatusExact(const std::wstring& path);
 
+// Whether FindFiles would find any file, stopping at the first.
+bool AnyFileMatches(const std::wstring& folder, const std::wstring& pattern);
+
 // FindFiles with the status of each file, from the same single listing.
 struct FoundFile {
   std::wstring strPath;
