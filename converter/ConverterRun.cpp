@@ -37,10 +37,16 @@ std::string ConversionProblem(const std::wstring& report, const std::wstring& ou
   return "it does not convert, or its CSV file cannot be written into " + Narrow(outputFolder);
 }
 
+// Files of this size or less hold at most the byte-order mark: a report
+// without lines, or a new file that a crash before the run's final sync
+// left empty. Converting them again costs little and loses nothing.
+constexpr uint64_t kEmptyCsvSize = 2;
+
 // A CSV file at least as new as its report holds what the report holds.
 bool CsvIsCurrent(const std::wstring& report, platform::CFolderIndex& output) {
   const platform::FileStatus csv = output.Status(ReportCsvName(platform::FileNameOf(report)));
-  return csv.bExists && !csv.bDirectory && csv.nModifiedNs >= platform::GetFileStatusExact(report).nModifiedNs;
+  return csv.bRegular && csv.nSize > kEmptyCsvSize &&
+         csv.nModifiedNs >= platform::GetFileStatusExact(report).nModifiedNs;
 }
 
 // The report store's Save, one report at a time, so that each report that
