@@ -315,13 +315,19 @@ FileStatus GetFileStatusExact(const std::wstring& path) {
 }
 
 FileStatus GetFileStatus(const std::wstring& path) {
-  return path.empty() ? FileStatus() : GetFileStatusExact(ResolvePath(path));
+  if (path.empty()) return FileStatus();
+  // The exact name first: only a miss looks through the folder.
+  FileStatus exact = GetFileStatusExact(path);
+  if (exact.bExists) return exact;
+  const std::wstring resolved = ResolvePath(path);
+  return resolved == path ? exact : GetFileStatusExact(resolved);
 }
 
 bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes, size_t maxBytes) {
   bytes.clear();
   if (path.empty()) return false;
-  FILE* file = std::fopen(NativePath(ResolvePath(path)).c_str(), "rb");
+  FILE* file = std::fopen(NativePath(path).c_str(), "rb");
+  if (!file && errno == ENOENT) file = std::fopen(NativePath(ResolvePath(path)).c_str(), "rb");
   if (!file) return false;
   struct stat st;
   if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -354,7 +360,9 @@ ReadOutcome ReadFileWithin(const std::wstring& path, std::vector<uint8_t>& bytes
 
 std::string ReadProblem(const std::wstring& path) {
   if (path.empty()) return ErrorWords(ENOENT);
-  int fd = open(NativePath(ResolvePath(path)).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  int fd = open(NativePath(path).c_str(), kFlags);
+  if (fd < 0 && errno == ENOENT) fd = open(NativePath(ResolvePath(path)).c_str(), kFlags);
   if (fd < 0) return ErrorWords(errno);
   struct stat st;
   const bool directory = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
