@@ -3,7 +3,9 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: all deps build test sanitize fuzz bench clean run screenshots install deb
+FUZZ_SECONDS ?= 20
+
+.PHONY: all deps build test sanitize fuzz fuzz-run bench clean run screenshots install deb
 
 all: build
 
@@ -16,19 +18,26 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# A test that hangs fails after TEST_TIMEOUT seconds instead of holding CI up.
+TEST_TIMEOUT ?= 300
+
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # Robustness tests under AddressSanitizer and UBSan, in a build of their own.
 sanitize: deps
 	cmake -S . -B build-asan -G "$(GENERATOR)" -DECR_SANITIZE=ON -DECR_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # libFuzzer targets, built with clang into build-fuzz/bin.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G "$(GENERATOR)" -DECR_FUZZ=ON -DECR_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-fuzz -j $(JOBS)
+
+# Each libFuzzer target for FUZZ_SECONDS seconds on a corpus made from the demo data.
+fuzz-run: fuzz
+	sh scripts/fuzz-all.sh build-fuzz $(FUZZ_SECONDS)
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks

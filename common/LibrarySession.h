@@ -30,6 +30,7 @@ class CLibrarySession {
   CEcrData* DataFromWndNo(int wndNo) { return m_library.GetEcrDataFromWndNo(wndNo); }
   CEcrData* DataFromIndex(int index) { return m_library.GetEcrDataFromIndex(index); }
   int DataCount() { return m_library.GetEcrDataCount(); }
+  int IndexFromData(CEcrData* data) { return m_library.GetEcrIndexFromData(data); }
 
  private:
   CModelLibrary m_library;

@@ -160,11 +160,19 @@ int CreateLockedTemporary(const std::string& folder, std::string& name) {
   return -1;
 }
 
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// The process's file-creation mask, read without changing it: umask() can
+// only be asked by setting it, which races with files other threads create.
+mode_t CurrentUmask() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  unsigned mask = 022;  // the usual mask, should /proc be missing
+  char line[256];
+  while (status && std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+  if (status) std::fclose(status);
+  return static_cast<mode_t>(mask & 0777);
 }
+
+mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
 
 void SyncFolder(const std::string& folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -24,7 +24,7 @@ class CTracingTransport : public CSerialTransport {
   int QueueLength() override { return m_inner.QueueLength(); }
   long WriteSome(const uint8_t* data, size_t size) override;
   int Descriptor() const override { return m_inner.Descriptor(); }
-  void SetModemLines(bool bRts, bool bDtr) override { m_inner.SetModemLines(bRts, bDtr); }
+  void SetModemLine(ModemLine eLine, bool bOn) override { m_inner.SetModemLine(eLine, bOn); }
 
  private:
   static constexpr size_t kBytesPerLine = 16;

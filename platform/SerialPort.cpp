@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/SerialRate.h"
+
 namespace platform {
 
 namespace {
@@ -15,18 +17,18 @@ struct BaudSpeed {
   speed_t speed;
 };
 
+// Rates with a speed constant of their own; any other goes through the
+// kernel's arbitrary-rate interface.
 constexpr BaudSpeed kBaudSpeeds[] = {
-    {300, B300},         {600, B600},         {1200, B1200},       {2400, B2400},
-    {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {50, B50},           {75, B75},           {110, B110},         {150, B150},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},
+    {1800, B1800},       {2400, B2400},       {4800, B4800},       {9600, B9600},
+    {19200, B19200},     {38400, B38400},
     {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},
     {500000, B500000},   {576000, B576000},   {921600, B921600},   {1000000, B1000000},
 };
 
-}  // namespace
-
-CTermiosPort::~CTermiosPort() { Close(); }
-
-bool CTermiosPort::SpeedFor(uint32_t nBaudRate, unsigned& speed) {
+bool StandardSpeed(uint32_t nBaudRate, speed_t& speed) {
   for (const BaudSpeed& entry : kBaudSpeeds) {
     if (entry.nBaudRate == nBaudRate) {
       speed = entry.speed;
@@ -36,10 +38,22 @@ bool CTermiosPort::SpeedFor(uint32_t nBaudRate, unsigned& speed) {
   return false;
 }
 
+}  // namespace
+
+std::string PortAccessAdvice(const std::string& device) {
+  return "You may not open " + device +
+         ": add yourself to the group dialout (sudo adduser $USER dialout, then log in again) "
+         "or install the toolkit package, whose udev rule gives the register's adapter to the "
+         "user at the desk.";
+}
+
+CTermiosPort::~CTermiosPort() { Close(); }
+
 bool CTermiosPort::Open(const std::string& device, const SerialSettings& settings) {
   Close();
   // Non-blocking from the start: opening must not hang on a missing carrier.
   m_nFd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  m_bAccessDenied = m_nFd < 0 && (errno == EACCES || errno == EPERM);
   if (m_nFd < 0) return false;
   if (!::isatty(m_nFd) || ::ioctl(m_nFd, TIOCEXCL) != 0 || !Configure(settings) ||
       ::tcflush(m_nFd, TCIOFLUSH) != 0) {
@@ -49,9 +63,24 @@ bool CTermiosPort::Open(const std::string& device, const SerialSettings& setting
   return true;
 }
 
+namespace {
+
+bool Apply(int fd, const termios& tio) {
+  if (::tcsetattr(fd, TCSANOW, &tio) == 0) return true;
+  // A pseudo-terminal has no parity and drops it, which the C library reports
+  // as a failure; a device that took everything else is fine.
+  termios actual{};
+  return errno == EINVAL && ::tcgetattr(fd, &actual) == 0 && (actual.c_cflag & CSIZE) == CS8 &&
+         ::cfgetospeed(&actual) == ::cfgetospeed(&tio) && (actual.c_lflag & ICANON) == 0;
+}
+
+}  // namespace
+
 bool CTermiosPort::Configure(const SerialSettings& settings) {
-  unsigned speed = 0;
-  if (!SpeedFor(settings.nBaudRate, speed)) return false;
+  if (settings.nBaudRate == 0) return false;
+  // A rate without its own constant is set after the rest, over this one.
+  speed_t speed = B38400;
+  const bool bStandard = StandardSpeed(settings.nBaudRate, speed);
   termios tio{};
   if (::tcgetattr(m_nFd, &tio) != 0) return false;
   ::cfmakeraw(&tio);
@@ -68,13 +97,8 @@ bool CTermiosPort::Configure(const SerialSettings& settings) {
   tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
   if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0) return false;
-  if (::tcsetattr(m_nFd, TCSANOW, &tio) == 0) return true;
-  // A pseudo-terminal has no parity and drops it, which the C library reports
-  // as a failure; a device that took everything else is fine.
-  termios actual{};
-  return errno == EINVAL && ::tcgetattr(m_nFd, &actual) == 0 &&
-         (actual.c_cflag & CSIZE) == CS8 && ::cfgetospeed(&actual) == speed &&
-         (actual.c_lflag & ICANON) == 0;
+  if (!Apply(m_nFd, tio)) return false;
+  return bStandard || SetArbitraryBaudRate(m_nFd, settings.nBaudRate);
 }
 
 void CTermiosPort::Close() {
@@ -113,13 +137,11 @@ long CTermiosPort::WriteSome(const uint8_t* data, size_t size) {
   return static_cast<long>(n);
 }
 
-void CTermiosPort::SetModemLines(bool bRts, bool bDtr) {
+void CTermiosPort::SetModemLine(ModemLine eLine, bool bOn) {
   if (m_nFd < 0) return;
   // Devices without modem lines (pseudo-terminals) refuse this; that is harmless.
-  int raise = (bRts ? TIOCM_RTS : 0) | (bDtr ? TIOCM_DTR : 0);
-  int lower = (TIOCM_RTS | TIOCM_DTR) & ~raise;
-  if (raise) (void)::ioctl(m_nFd, TIOCMBIS, &raise);
-  if (lower) (void)::ioctl(m_nFd, TIOCMBIC, &lower);
+  int line = eLine == ModemLine::Rts ? TIOCM_RTS : TIOCM_DTR;
+  (void)::ioctl(m_nFd, bOn ? TIOCMBIS : TIOCMBIC, &line);
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+enum class ModemLine { Rts, Dtr };
+
 class CSerialTransport {
  public:
   static constexpr int kNoByte = -1;      // nothing waiting now
@@ -27,8 +29,8 @@ class CSerialTransport {
   // Descriptor that poll() reports ready for reading and writing, or -1 for a
   // transport without one (then no further bytes arrive while the caller waits).
   virtual int Descriptor() const = 0;
-  // Modem control lines; transports without them ignore the call.
-  virtual void SetModemLines(bool bRts, bool bDtr) { (void)bRts; (void)bDtr; }
+  // Switches one modem control line; transports without them ignore the call.
+  virtual void SetModemLine(ModemLine eLine, bool bOn) { (void)eLine; (void)bOn; }
 };
 
 enum class SerialParity { None = 0, Odd = 1, Even = 2 };
@@ -38,9 +40,11 @@ struct SerialSettings {
   SerialParity eParity = SerialParity::None;
 };
 
-// A tty device in raw mode: the requested rate, 8 data bits, the requested
-// parity (checked on input when not None), one stop bit, no flow control of
-// any kind, opened exclusively and non-blocking, both queues flushed.
+// A tty device in raw mode: the requested rate (a standard one through its
+// speed constant, any other through the kernel's arbitrary-rate interface),
+// 8 data bits, the requested parity (checked on input when not None), one
+// stop bit, no flow control of any kind, opened exclusively and non-blocking,
+// both queues flushed.
 class CTermiosPort : public CSerialTransport {
  public:
   CTermiosPort() = default;
@@ -50,6 +54,8 @@ class CTermiosPort : public CSerialTransport {
 
   // False when the device cannot be opened or set up (the port is then closed).
   bool Open(const std::string& device, const SerialSettings& settings);
+  // True when the last Open failed because the user may not open the device.
+  bool AccessDenied() const { return m_bAccessDenied; }
   void Close();
   bool IsOpen() const { return m_nFd >= 0; }
 
@@ -57,19 +63,20 @@ class CTermiosPort : public CSerialTransport {
   int QueueLength() override;
   long WriteSome(const uint8_t* data, size_t size) override;
   int Descriptor() const override { return m_nFd; }
-  void SetModemLines(bool bRts, bool bDtr) override;
-
-  // termios speed constant of a rate, false for a rate the driver cannot take.
-  static bool SpeedFor(uint32_t nBaudRate, unsigned& speed);
+  void SetModemLine(ModemLine eLine, bool bOn) override;
 
  private:
   bool Configure(const SerialSettings& settings);
 
   int m_nFd = -1;
+  bool m_bAccessDenied = false;
   // Bytes fetched from the driver in one read and handed out one at a time.
   uint8_t m_abBuffer[512];
   size_t m_nBufferUsed = 0;
   size_t m_nBufferPos = 0;
 };
+
+// One sentence for a user who may not open `device`: how to get access.
+std::string PortAccessAdvice(const std::string& device);
 
 }  // namespace platform

@@ -7,11 +7,19 @@ it; a module may include only itself and the modules it lists. Test code
 include it. Finally the graph of folder-to-folder includes must have no cycle,
 so that a folder split into subfolders stays layered too.
 
+Only platform/ calls the operating system: outside it (and outside test code
+and the testing library) no file includes an operating-system header such as
+<unistd.h>, <termios.h> or <sys/...>.
+
 Usage: check-includes.py SOURCE_DIR   (exit 0 when every rule holds)
 """
 import os
 import re
 import sys
+
+MAIN_TOOL_BASE = ["main_tool/widgets", "common", "model_library/contract", "platform"]
+MAIN_TOOL_SCREENS = ["main_tool/captions", "main_tool/editing", "main_tool/front_ends", "main_tool/logo",
+                     "main_tool/keyboard"]
 
 # (folder, folders it may include). The first folder that holds a file wins,
 # so deeper folders come before their parents.
@@ -20,16 +28,34 @@ MODULES = [
     ("model_library/contract", []),
     ("common", ["model_library/contract", "platform"]),
     ("model_library", ["common", "model_library/contract", "platform"]),
+    ("exchange", ["common", "model_library/contract", "platform"]),
     ("transfer", ["platform"]),
     ("converter", ["common", "model_library/contract", "platform"]),
     ("tools/ecrsim", ["platform"]),
-    ("tools/ecrtool", ["common", "model_library/contract", "platform"]),
+    ("tools/ecrtool", ["common", "exchange", "model_library/contract", "platform"]),
     ("tools/demodata", ["common", "model_library/contract", "platform"]),
     ("logo_converter", ["platform"]),
     ("keyboard_layout", ["common", "model_library/contract", "platform"]),
-    ("main_tool", ["common", "model_library/contract", "platform"]),
+    # The main tool in layers: the dialog host and what every screen shares,
+    # the screens' folders over it, the shell over them all.
+    ("main_tool/widgets", ["common", "model_library/contract", "platform"]),
+    ("main_tool/captions", MAIN_TOOL_BASE),
+    ("main_tool/editing", MAIN_TOOL_BASE),
+    ("main_tool/front_ends", MAIN_TOOL_BASE),
+    # The logo screens read the logo converter's result codes.
+    ("main_tool/logo", MAIN_TOOL_BASE + ["logo_converter"]),
+    ("main_tool/keyboard", MAIN_TOOL_BASE + ["keyboard_layout"]),
+    ("main_tool/shell", MAIN_TOOL_BASE + MAIN_TOOL_SCREENS),
+    ("main_tool", MAIN_TOOL_BASE + MAIN_TOOL_SCREENS + ["main_tool/shell"]),
     ("testing", ["*"]),
 ]
+# Headers of the operating system, as opposed to those of C and C++.
+OS_HEADERS = {"unistd.h", "fcntl.h", "termios.h", "poll.h", "signal.h", "csignal", "dlfcn.h",
+              "spawn.h", "pty.h", "dirent.h", "pwd.h", "grp.h", "pthread.h", "sched.h",
+              "glob.h", "fnmatch.h", "wordexp.h", "syslog.h", "utmp.h", "termio.h"}
+OS_HEADER_FOLDERS = ("sys/", "asm/", "linux/", "arpa/", "netinet/", "net/", "bits/")
+OS_MODULES = {"platform", "testing", "test"}
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.M)
 TEST_FOLDERS = re.compile(r"(^|/)(tests|fuzz|bench)(/|$)")
 SKIPPED = re.compile(r"^(build[^/]*|demo|\.git)(/|$)")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -51,6 +77,17 @@ def allowed(module, target_module):
         return False
     rule = dict(MODULES)[module]
     return "*" in rule or target_module in rule
+
+
+def is_os_header(name):
+    return name in OS_HEADERS or name.startswith(OS_HEADER_FOLDERS)
+
+
+def os_header_problems(source, module, text):
+    if module in OS_MODULES:
+        return []
+    return [f"{source}: includes <{name}>; only platform/ calls the operating system"
+            for name in SYSTEM_INCLUDE.findall(text) if is_os_header(name)]
 
 
 def resolve(root, source, name):
@@ -111,6 +148,7 @@ def main():
             continue
         with open(os.path.join(root, source), encoding="utf-8", errors="replace") as handle:
             text = handle.read()
+        problems.extend(os_header_problems(source, module, text))
         for name in INCLUDE.findall(text):
             target = resolve(root, source, name)
             if target is None:

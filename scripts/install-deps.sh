@@ -6,7 +6,7 @@ set -eu
 PACKAGES="
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev fonts-dejavu-core fonts-ipafont-gothic
+  qt6-base-dev libgl-dev fonts-dejavu-core fonts-ipafont-gothic fonts-noto-mono
   clang libclang-rt-14-dev
   python3 xvfb xauth poppler-utils
   help2man lintian desktop-file-utils appstream librsvg2-bin fakeroot dpkg-dev file

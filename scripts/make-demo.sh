@@ -1,8 +1,9 @@
 #!/bin/sh
 # Creates a demo folder for EcrTillora when it is absent (default: demo/ at
 # the top of the checkout): settings, model list, English captions, the two
-# pictures, a data folder and a register memory folder for the simulator,
-# both filled by the demo data program when it is built.
+# pictures, pictures for the logo composer, a data folder and a register
+# memory folder for the simulator, both filled by the demo data program when
+# it is built.
 # Usage: scripts/make-demo.sh [FOLDER]     (BIN=<folder of the programs>)
 set -eu
 
@@ -47,6 +48,8 @@ INI
 sh "$ROOT/scripts/make-caption.sh" "$ROOT/scripts/demo/ARVODLL_ENG.Cap.txt" "$DEMO/Cap/ARVODLL_ENG.Cap"
 
 "$BIN/ecrdemoart" "$DEMO"
+# Pictures for the logo composer in the picture folder.
+python3 "$ROOT/scripts/demo/logo-pictures.py" "$DEMO/Bmp"
 
 if [ -x "$BIN/ecrdemo" ]; then
   "$BIN/ecrdemo" "$DEMO/Data"

@@ -1,7 +1,8 @@
 #include "transfer/ComPort.h"
 
-#include <cerrno>
-#include <poll.h>
+#include <algorithm>
+
+#include "platform/Waiting.h"
 
 int CComPort::Open() {
   Close();
@@ -33,7 +34,9 @@ void CComPort::Close() {
 }
 
 void CComPort::SwitchOnRtsAndDtr() {
-  if (m_pLink) m_pLink->SetModemLines(true, true);
+  if (!m_pLink) return;
+  m_pLink->SetModemLine(platform::ModemLine::Rts, true);
+  m_pLink->SetModemLine(platform::ModemLine::Dtr, true);
 }
 
 int CComPort::QueueLength() { return m_pLink ? m_pLink->QueueLength() : -1; }
@@ -46,13 +49,24 @@ LinkStatus CComPort::Write(const uint8_t* data, size_t n) {
   return WriteAll(data, n);
 }
 
+namespace {
+
+// A wait without a time-out ends only when the port is ready or by a close request.
+LinkStatus StatusOfUntimedWait(WaitResult result) {
+  return result == WaitResult::Cancelled ? LinkStatus::Cancelled
+         : result == WaitResult::Ready   ? LinkStatus::Ok
+                                         : LinkStatus::Failed;
+}
+
+}  // namespace
+
 LinkStatus CComPort::WriteAll(const uint8_t* data, size_t n) {
   if (!m_pLink) return LinkStatus::Failed;
   while (n > 0) {
     long written = m_pLink->WriteSome(data, n);
     if (written < 0) return LinkStatus::Failed;
     if (written == 0) {
-      LinkStatus status = Wait(POLLOUT);
+      LinkStatus status = StatusOfUntimedWait(Wait(platform::kWaitWrite, -1));
       if (status != LinkStatus::Ok) return status;
       continue;
     }
@@ -71,18 +85,31 @@ LinkStatus CComPort::NextByte(uint8_t& byte) {
       return LinkStatus::Ok;
     }
     if (next == platform::CSerialTransport::kLinkFailed) return LinkStatus::Failed;
-    LinkStatus status = Wait(POLLIN);
+    LinkStatus status = StatusOfUntimedWait(Wait(platform::kWaitRead, -1));
     if (status != LinkStatus::Ok) return status;
   }
 }
 
-LinkStatus CComPort::Wait(short events) {
+LinkStatus CComPort::DiscardUntilQuiet(int quietMs, int limitMs) {
+  if (!m_pLink) return LinkStatus::Failed;
+  const platform::CDeadline limit(limitMs);
+  for (;;) {
+    int next;
+    while ((next = m_pLink->ReadByte()) >= 0) {
+    }
+    if (next == platform::CSerialTransport::kLinkFailed) return LinkStatus::Failed;
+    int left = limit.RemainingMs();
+    if (left == 0) return LinkStatus::Ok;
+    WaitResult result = Wait(platform::kWaitRead, left < 0 ? quietMs : std::min(quietMs, left));
+    if (result == WaitResult::Cancelled) return LinkStatus::Cancelled;
+    if (result == WaitResult::TimedOut) return LinkStatus::Ok;
+  }
+}
+
+WaitResult CComPort::Wait(short events, int timeoutMs) {
   int fd = m_pLink->Descriptor();
   // A transport without a descriptor gets nothing more by waiting.
-  if (fd < 0) return LinkStatus::Failed;
-  if (m_pWaiter) return m_pWaiter->WaitFor(fd, events) ? LinkStatus::Ok : LinkStatus::Cancelled;
-  pollfd entry{fd, events, 0};
-  while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
-  }
-  return LinkStatus::Ok;
+  if (fd < 0) return WaitResult::TimedOut;
+  if (m_pWaiter) return m_pWaiter->WaitFor(fd, events, timeoutMs);
+  return platform::WaitForDescriptor(fd, events, timeoutMs) ? WaitResult::Ready : WaitResult::TimedOut;
 }

@@ -1,7 +1,8 @@
 // The transfer program's serial port: the device and line settings it opens
 // with, blocking reads and writes built on the non-blocking transport, and the
 // write rule of the link. Every wait goes through a CLinkWaiter, which blocks
-// in poll() and serves the program's other events (progress, close request).
+// until the port is ready and serves the program's other events meanwhile
+// (progress, close request).
 #pragma once
 
 #include <cstdint>
@@ -19,12 +20,15 @@ enum class LinkStatus {
   Failed,     // the port failed: a write was refused or the device is gone
 };
 
+enum class WaitResult { Ready, TimedOut, Cancelled };
+
 class CLinkWaiter {
  public:
   virtual ~CLinkWaiter() = default;
-  // Blocks until `fd` is ready for `events` (POLLIN or POLLOUT). False when a
-  // close request ended the wait first.
-  virtual bool WaitFor(int fd, short events) = 0;
+  // Blocks until `fd` is ready for `events` (platform::kWaitRead or
+  // kWaitWrite), `timeoutMs` milliseconds have passed (-1: no time-out) or a
+  // close request came.
+  virtual WaitResult WaitFor(int fd, short events, int timeoutMs) = 0;
 };
 
 class CComPort {
@@ -48,9 +52,13 @@ class CComPort {
 
   // Hex trace of every byte read and written; set before Open or Attach.
   void SetTrace(std::FILE* trace) { m_pTraceFile = trace; }
-  // Without a waiter, waits are a plain poll() on the port.
+  // Without a waiter, waits block on the port alone.
   void SetWaiter(CLinkWaiter* waiter) { m_pWaiter = waiter; }
 
+  // True when the last Open failed because the user may not open the device.
+  bool AccessDenied() const { return m_device.AccessDenied(); }
+
+  // RTS first, then DTR, as two separate steps.
   void SwitchOnRtsAndDtr();
   // Received bytes waiting, -1 when the port is not open.
   int QueueLength();
@@ -59,11 +67,15 @@ class CComPort {
   LinkStatus Write(const uint8_t* data, size_t n);
   // The next byte from the register, waiting for it as long as it takes.
   LinkStatus NextByte(uint8_t& byte);
+  // Reads and drops bytes until none has come for `quietMs` milliseconds,
+  // or `limitMs` milliseconds have passed: a register still repeating the
+  // last frame of an abandoned transfer must not answer the next command.
+  LinkStatus DiscardUntilQuiet(int quietMs, int limitMs);
 
  private:
   void UseTransport(platform::CSerialTransport& transport);
   LinkStatus WriteAll(const uint8_t* data, size_t n);
-  LinkStatus Wait(short events);
+  WaitResult Wait(short events, int timeoutMs);
 
   platform::CTermiosPort m_device;
   std::unique_ptr<platform::CTracingTransport> m_pTrace;

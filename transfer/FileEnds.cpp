@@ -1,33 +1,28 @@
 #include "transfer/FileEnds.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/FileSystem.h"
 
 namespace {
 
-std::string ResolvedPath(const std::string& path) {
-  return platform::NativePath(platform::ResolvePath(platform::FromNativePath(path)));
+std::wstring ResolvedPath(const std::string& path) {
+  return platform::ResolvePath(platform::FromNativePath(path));
 }
 
 }  // namespace
 
 bool CFileSource::Open(const std::string& path) {
   Close();
-  m_pFile = std::fopen(ResolvedPath(path).c_str(), "rb");
-  struct stat status {};
-  if (m_pFile && (::fstat(::fileno(m_pFile), &status) != 0 || !S_ISREG(status.st_mode))) Close();
+  const std::string native = platform::NativePath(ResolvedPath(path));
+  // Only a regular file: a FIFO or a device would block or never end.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(native, error)) return false;
+  m_nLength = std::filesystem::file_size(native, error);
+  if (error) return false;
+  m_pFile = std::fopen(native.c_str(), "rb");
   return m_pFile != nullptr;
-}
-
-bool CFileSource::Length(uint64_t& nLength) const {
-  struct stat status {};
-  if (!m_pFile || ::fstat(::fileno(m_pFile), &status) != 0) return false;
-  nLength = static_cast<uint64_t>(status.st_size);
-  return true;
 }
 
 bool CFileSource::Read(uint8_t* data, size_t n) {
@@ -40,33 +35,5 @@ void CFileSource::Close() {
 }
 
 bool CPartFileSink::Create(const std::string& path) {
-  Close();
-  m_strTarget = ResolvedPath(path);
-  m_strPartPath = m_strTarget + ".part";
-  m_nFd = ::open(m_strPartPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  return m_nFd >= 0;
-}
-
-bool CPartFileSink::Append(const uint8_t* data, size_t n) {
-  while (n > 0) {
-    ssize_t written = ::write(m_nFd, data, n);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    n -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-bool CPartFileSink::Commit() {
-  if (m_nFd < 0) return false;
-  bool bDone = ::fsync(m_nFd) == 0;
-  bDone = ::close(m_nFd) == 0 && bDone;
-  m_nFd = -1;
-  return bDone && ::rename(m_strPartPath.c_str(), m_strTarget.c_str()) == 0;
-}
-
-void CPartFileSink::Close() {
-  if (m_nFd >= 0) ::close(m_nFd);
-  m_nFd = -1;
+  return m_file.Create(platform::NativePath(ResolvedPath(path)));
 }

@@ -1,12 +1,13 @@
 // The events a run serves while it waits for the register: the close request
-// (SIGTERM or SIGINT) and the 500 ms progress timer. Every wait blocks in one
-// poll() over the port, a self-pipe written by the signal handler and a
-// timerfd, so nothing spins and nothing sleeps.
+// (SIGTERM, SIGINT or SIGHUP) and the 500 ms progress timer. Every wait blocks
+// on the port, the close request and the timer at once, so nothing spins and
+// nothing sleeps.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
+#include "platform/IntervalTimer.h"
 #include "transfer/ComPort.h"
 #include "transfer/FileTransfer.h"
 
@@ -14,16 +15,15 @@ class CRunEvents : public CLinkWaiter, public CTransferProgress {
  public:
   static constexpr long kProgressIntervalMs = 500;
 
-  // Installs the handlers of SIGTERM and SIGINT; progress lines go to `out`.
+  // Installs the close request's signal handlers; progress lines go to `out`.
   explicit CRunEvents(std::FILE* out);
-  ~CRunEvents() override;
   CRunEvents(const CRunEvents&) = delete;
   CRunEvents& operator=(const CRunEvents&) = delete;
 
   // True once a close request came (also one that came while no wait ran).
   bool CloseRequested();
 
-  bool WaitFor(int fd, short events) override;
+  WaitResult WaitFor(int fd, short events, int timeoutMs) override;
 
   // Progress: "done/total" every 500 ms while started, and once more at the
   // stop when the counters moved since the last line.
@@ -34,12 +34,10 @@ class CRunEvents : public CLinkWaiter, public CTransferProgress {
   void ShowProgress(long nDone, long nTotal);
 
  private:
-  void ArmTimer(long intervalMs);
   void ServeTimer();
 
   std::FILE* m_pOut;
-  int m_nTimerFd = -1;
-  bool m_bCloseRequested = false;
+  platform::CIntervalTimer m_timer;
   bool m_bRunning = false;
   long m_nDone = 0;
   long m_nTotal = 0;

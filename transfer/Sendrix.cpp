@@ -1,13 +1,14 @@
 // Sendrix: moves one file between the data folder and the register over the
 // serial link, as the main tool asks with ten arguments, and ends with the
 // transfer's result code as its exit status.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <csignal>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/StopRequest.h"
 #include "platform/TransferResult.h"
 #include "transfer/RunEvents.h"
 #include "transfer/SendrixRun.h"
@@ -35,13 +36,19 @@ const char kUsage[] =
     "  LAST       last number (mode 2)\n"
     "  DELAY      accepted for compatibility; ignored\n"
     "\n"
+    "Before its command it lets a register that is still sending (the rest of an\n"
+    "abandoned transfer) finish: it drops what arrives until the line has been\n"
+    "quiet for 100 ms plus four character times (at most 1 s plus two frames'\n"
+    "line time).\n"
+    "\n"
     "A received file goes to FILE.part and replaces FILE only when the transfer\n"
-    "succeeded. Reports are named after the time of reception (MMDDhhmm when\n"
-    "Sendrix_RepName.ini exists beside this program, else hhmm).\n"
+    "succeeded; a FILE.part that received nothing is removed. Reports are named\n"
+    "after the time of reception (MMDDhhmm when Sendrix_RepName.ini exists beside\n"
+    "this program, else hhmm).\n"
     "\n"
     "Progress is printed every 500 ms as done/total; the last line is\n"
-    "\"result 0x%08x\" with the result code. SIGTERM or SIGINT ends the transfer\n"
-    "with the current result code (1 when nothing failed before).\n"
+    "\"result 0x%08x\" with the result code. SIGTERM, SIGINT or SIGHUP ends the\n"
+    "transfer with the current result code (1 when nothing failed before).\n"
     "\n"
     "  --trace FILE  write every byte read and written to FILE in hexadecimal\n"
     "  --help        show this text\n"
@@ -75,6 +82,16 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
+// The path this program was started by when it names one, else its own
+// executable. The lists beside it belong to whoever started it by that path:
+// an installed Sendrix linked into a working folder reads the Sendrix.ini that
+// the main tool writes there, not one beside the read-only installed file.
+std::wstring ProgramPath(const char* argv0) {
+  const std::string invoked = argv0 ? argv0 : "";
+  if (invoked.find('/') == std::string::npos) return platform::ExecutablePath();
+  return platform::FromNativePath(invoked);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,14 +100,14 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  std::signal(SIGPIPE, SIG_IGN);
+  platform::IgnoreBrokenPipe();
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (options.bTraceMissing) std::fprintf(stderr, "Sendrix: --trace needs a file name\n");
 
   RunEnvironment environment;
-  std::string exePath = platform::NativePath(platform::ExecutablePath());
-  environment.strProgramFolder = platform::NativePath(platform::ExecutableFolder());
-  environment.strListPath = TransferListPath(exePath);
+  const std::wstring programPath = ProgramPath(argv[0]);
+  environment.strProgramFolder = platform::NativePath(platform::FolderOf(programPath)) + "/";
+  environment.strListPath = TransferListPath(platform::NativePath(programPath));
   std::FILE* trace = nullptr;
   if (!options.strTrace.empty()) {
     trace = std::fopen(options.strTrace.c_str(), "w");
@@ -99,6 +116,7 @@ int main(int argc, char** argv) {
                    std::strerror(errno));
   }
   environment.pTrace = trace;
+  environment.pMessages = stderr;
 
   uint32_t nResult;
   {

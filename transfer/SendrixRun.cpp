@@ -6,6 +6,22 @@
 #include "transfer/FileTransfer.h"
 #include "transfer/PortChoice.h"
 
+namespace {
+
+// Line time of one character at 8O1 (11 bits), rounded up to a millisecond.
+int CharacterMs(uint32_t nBaudRate) { return static_cast<int>((11000 + nBaudRate - 1) / nBaudRate); }
+
+// No byte for this long means the register has stopped talking.
+int QuietMs(uint32_t nBaudRate) { return 100 + 4 * CharacterMs(nBaudRate); }
+
+// Long enough for a register to finish a frame and repeat it once.
+int QuietLimitMs(uint32_t nBaudRate) {
+  constexpr int kFrameCharacters = 132;  // 128 characters, the end mark and the checksum
+  return 1000 + 2 * kFrameCharacters * CharacterMs(nBaudRate);
+}
+
+}  // namespace
+
 CSendrixRun::CSendrixRun(CRunEvents& events, const RunEnvironment& environment)
     : m_events(events), m_environment(environment), m_nResult(platform::TR_NOT_COMPLETED) {
   m_port.SetTrace(environment.pTrace);
@@ -18,6 +34,10 @@ uint32_t CSendrixRun::Execute(const std::vector<std::string>& tokens) {
   if (nCheck != platform::TR_DONE) return m_nResult = nCheck;
   if (m_events.CloseRequested()) return m_nResult;
   if (!OpenPort()) return m_nResult = platform::TR_PORT_OPEN;
+  if (!WaitForQuietLine()) {
+    m_port.Close();
+    return m_nResult;
+  }
   CLinkProtocol link(m_port, m_nResult);
   bool bDone = m_args.nDirection == 1 ? RunSend(link) : RunReceive(link);
   m_port.Close();
@@ -56,9 +76,21 @@ bool CSendrixRun::OpenPort() {
   };
   m_port.m_strDevice = ChoosePortDevice(m_args.strPort, canOpen, m_environment.strSysfsRoot,
                                         m_environment.strDevRoot);
-  if (m_port.m_strDevice.empty() || m_port.Open() != 0) return false;
+  if (m_port.m_strDevice.empty()) return false;
+  if (m_port.Open() != 0) {
+    if (m_port.AccessDenied() && m_environment.pMessages)
+      std::fprintf(m_environment.pMessages, "Sendrix: %s\n",
+                   platform::PortAccessAdvice(m_port.m_strDevice).c_str());
+    return false;
+  }
   m_port.SwitchOnRtsAndDtr();
   return true;
+}
+
+bool CSendrixRun::WaitForQuietLine() {
+  uint32_t nBaudRate = m_args.nBaudRate > 0 ? m_args.nBaudRate : 1;
+  return m_port.DiscardUntilQuiet(QuietMs(nBaudRate), QuietLimitMs(nBaudRate)) !=
+         LinkStatus::Cancelled;
 }
 
 bool CSendrixRun::RunSend(CLinkProtocol& link) {

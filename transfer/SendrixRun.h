@@ -21,6 +21,7 @@ struct RunEnvironment {
   std::string strSysfsRoot = "/sys";
   std::string strDevRoot = "/dev";
   std::FILE* pTrace = nullptr;      // hex trace of the link, when asked for
+  std::FILE* pMessages = nullptr;   // where a problem the user can fix is explained
 };
 
 class CSendrixRun {
@@ -33,6 +34,8 @@ class CSendrixRun {
  private:
   uint32_t Prepare(const std::vector<std::string>& tokens);
   bool OpenPort();
+  // Lets a register that is still talking finish; false on a close request.
+  bool WaitForQuietLine();
   bool RunSend(CLinkProtocol& link);
   bool RunReceive(CLinkProtocol& link);
 

@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "TransferHarness.h"
+#include "testing/TransferHarness.h"
 
 namespace {
 

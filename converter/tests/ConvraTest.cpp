@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "converter/ConverterRun.h"
-#include "model_library/tests/ReportFixtures.h"
+#include "testing/ReportFixtures.h"
 #include "testing/TempFolder.h"
 
 extern char** environ;

@@ -11,10 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "common/CaptionCell.h"
-#include "main_tool/editing/CaptionFont.h"
-#include "main_tool/editing/ControlId.h"
-#include "main_tool/shell/UmEvents.h"
+#include "main_tool/widgets/CaptionFont.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/UmEvents.h"
 
 namespace {
 
@@ -27,57 +26,45 @@ S_LOGFONT DefaultCaptionFont() {
   return logFont;
 }
 
-template <typename Control>
-Control* MakeControl(QWidget* parent, int id) {
-  auto* control = new Control(parent);
-  SetControlId(control, id);
-  return control;
-}
-
-QLabel* MakeLabel(QWidget* parent, int id, const QString& text) {
-  auto* label = MakeControl<QLabel>(parent, id);
-  label->setText(text);
-  return label;
-}
-
 }  // namespace
 
-CCaptionEditer::CCaptionEditer(int32_t windowNumber, int32_t captionNumber, QWidget* owner)
-    : QDialog(owner), m_pOwner(owner), m_nWindowNumber(windowNumber), m_nCaptionNumber(captionNumber) {
+CCaptionEditer::CCaptionEditer(const CScreenContext& context, int32_t windowNumber, int32_t captionNumber,
+                               QWidget* owner)
+    : QDialog(owner),
+      m_context(context),
+      m_pOwner(owner),
+      m_nWindowNumber(windowNumber),
+      m_nCaptionNumber(captionNumber) {
   setWindowTitle(QStringLiteral("Caption Editer"));
   BuildControls();
   LoadCaption();
 }
 
 void CCaptionEditer::BuildControls() {
-  m_pWndNo = MakeControl<QLineEdit>(this, 3020);
-  m_pCaptionNo = MakeControl<QLineEdit>(this, 3019);
-  m_pWndComment = MakeLabel(this, 3021, QStringLiteral("WndCOMMENT"));
-  m_pCaption = MakeControl<QLineEdit>(this, 3023);
-  auto* font = MakeControl<QPushButton>(this, 3024);
-  font->setText(QStringLiteral("Font"));
+  m_pWndNo = PlaceControl<QLineEdit>(this, kWndNo);
+  m_pCaptionNo = PlaceControl<QLineEdit>(this, kCaptionNo);
+  m_pWndComment = PlaceControl<QLabel>(this, kWndComment);
+  m_pCaption = PlaceControl<QLineEdit>(this, kCaption);
+  auto* font = PlaceControl<QPushButton>(this, kFont);
   font->setAutoDefault(false);
-  m_pToolTip = MakeControl<QCheckBox>(this, 3025);
-  m_pToolTip->setText(QStringLiteral("ToolTip"));
-  m_pToolTipText = MakeControl<QPlainTextEdit>(this, 3026);
+  m_pToolTip = PlaceControl<QCheckBox>(this, kToolTip);
+  m_pToolTipText = PlaceControl<QPlainTextEdit>(this, kToolTipText);
   m_pToolTipText->setTabChangesFocus(true);
   m_pToolTipText->setFixedHeight(64);
-  m_pPreview = MakeLabel(this, 3027, QStringLiteral("PreView"));
+  m_pPreview = PlaceControl<QLabel>(this, kPreview);
   m_pPreview->setFrameShape(QFrame::StyledPanel);
   m_pPreview->setMinimumHeight(56);
   m_pPreview->setAlignment(Qt::AlignCenter);
-  auto* update = MakeControl<QPushButton>(this, 3016);
-  update->setText(QStringLiteral("Update"));
+  auto* update = PlaceControl<QPushButton>(this, kUpdate);
   update->setAutoDefault(false);
-  auto* close = MakeControl<QPushButton>(this, 1);
-  close->setText(QStringLiteral("Close"));
+  auto* close = PlaceControl<QPushButton>(this, kClose);
   close->setDefault(true);
 
   auto* numbers = new QHBoxLayout;
-  numbers->addWidget(MakeLabel(this, 3017, QStringLiteral("WndNo:")));
+  numbers->addWidget(PlaceControl<QLabel>(this, kWndNoLabel));
   numbers->addWidget(m_pWndNo);
   numbers->addSpacing(12);
-  numbers->addWidget(MakeLabel(this, 3018, QStringLiteral("CaptionNo:")));
+  numbers->addWidget(PlaceControl<QLabel>(this, kCaptionNoLabel));
   numbers->addWidget(m_pCaptionNo);
 
   auto* buttons = new QHBoxLayout;
@@ -88,7 +75,7 @@ void CCaptionEditer::BuildControls() {
   auto* grid = new QGridLayout(this);
   grid->addLayout(numbers, 0, 0, 1, 3);
   grid->addWidget(m_pWndComment, 1, 0, 1, 3);
-  grid->addWidget(MakeLabel(this, 3022, QStringLiteral("Caption:")), 2, 0);
+  grid->addWidget(PlaceControl<QLabel>(this, kCaptionLabel), 2, 0);
   grid->addWidget(m_pCaption, 2, 1);
   grid->addWidget(font, 2, 2);
   grid->addWidget(m_pToolTip, 3, 0, Qt::AlignTop);
@@ -110,11 +97,10 @@ void CCaptionEditer::LoadCaption() {
   m_pCaptionNo->setText(QString::number(m_nCaptionNumber));
   m_pToolTip->setChecked(true);
 
-  CCaptionManagerBase* manager = CurrentCaptionManager();
-  const S_ECR_CAP* windowName = manager ? manager->GetCaption(m_nWindowNumber, 0) : nullptr;
+  const S_ECR_CAP* windowName = m_context.Caption(m_nWindowNumber, 0);
   m_pWndComment->setText(windowName ? CaptionToDisplay(windowName->text) : QStringLiteral("Unknown Window"));
 
-  const S_ECR_CAP* caption = manager ? manager->GetCaption(m_nWindowNumber, m_nCaptionNumber) : nullptr;
+  const S_ECR_CAP* caption = m_context.Caption(m_nWindowNumber, m_nCaptionNumber);
   if (caption) {
     m_logFont = caption->font;
     // The caption box holds one line; line breaks are kept as written in the file.
@@ -149,7 +135,7 @@ void CCaptionEditer::OnUpdate() {
   const int32_t window = static_cast<int32_t>(m_pWndNo->text().toUInt(&ok, 16));
   if (!ok || window == 0) return;
   const int32_t caption = m_pCaptionNo->text().toInt();
-  CCaptionManagerBase* manager = CurrentCaptionManager();
+  CCaptionManagerBase* manager = m_context.pCaptions;
   if (!manager) return;
   S_ECR_CAP record;
   record.font = m_logFont;
@@ -162,6 +148,6 @@ void CCaptionEditer::OnUpdate() {
 
 void CCaptionEditer::OnClose() {
   if (m_bChanged && m_bNumbersLocked && m_pOwner)
-    QCoreApplication::postEvent(m_pOwner, new CUmEvent(UM_REFRESH_WINDOW));
+    QCoreApplication::postEvent(m_pOwner, new CRefreshWindowEvent(m_context));
   accept();
 }

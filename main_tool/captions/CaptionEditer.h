@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <cstdint>
 
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/ScreenContext.h"
 #include "model_library/contract/CaptionManagerBase.h"
 
 class QCheckBox;
@@ -19,8 +21,22 @@ class CCaptionEditer : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 500;
+  // The controls; a layout places them.
+  static constexpr CControlDef kWndNoLabel{3017, QRect(), 0, "WndNo:"};
+  static constexpr CControlDef kWndNo{3020, QRect()};
+  static constexpr CControlDef kCaptionNoLabel{3018, QRect(), 0, "CaptionNo:"};
+  static constexpr CControlDef kCaptionNo{3019, QRect()};
+  static constexpr CControlDef kWndComment{3021, QRect(), 0, "WndCOMMENT"};
+  static constexpr CControlDef kCaptionLabel{3022, QRect(), 0, "Caption:"};
+  static constexpr CControlDef kCaption{3023, QRect()};
+  static constexpr CControlDef kFont{3024, QRect(), 0, "Font"};
+  static constexpr CControlDef kToolTip{3025, QRect(), 0, "ToolTip"};
+  static constexpr CControlDef kToolTipText{3026, QRect()};
+  static constexpr CControlDef kPreview{3027, QRect(), 0, "PreView"};
+  static constexpr CControlDef kUpdate{3016, QRect(), 0, "Update"};
+  static constexpr CControlDef kClose{1, QRect(), 0, "Close"};
 
-  CCaptionEditer(int32_t windowNumber, int32_t captionNumber, QWidget* owner);
+  CCaptionEditer(const CScreenContext& context, int32_t windowNumber, int32_t captionNumber, QWidget* owner);
 
   const S_LOGFONT& FontDescription() const { return m_logFont; }
   bool Changed() const { return m_bChanged != 0; }
@@ -34,6 +50,7 @@ class CCaptionEditer : public QDialog {
   void OnUpdate();
   void OnClose();
 
+  CScreenContext m_context;
   QPointer<QWidget> m_pOwner;
   int32_t m_nWindowNumber;
   int32_t m_nCaptionNumber;

@@ -13,14 +13,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/CaptionCell.h"
 #include "common/EntryCheck.h"
-#include "main_tool/editing/CaptionFont.h"
-#include "main_tool/editing/ControlId.h"
 #include "main_tool/editing/ValueEntry.h"
-#include "main_tool/shell/EcrTilloraApp.h"
-#include "main_tool/shell/MessageBox.h"
-#include "main_tool/shell/ToolConfig.h"
+#include "main_tool/widgets/CaptionFont.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/MessageBox.h"
 
 namespace {
 
@@ -35,14 +32,9 @@ constexpr int kPixelsPerCharacter = 8;
 constexpr int32_t kOptionTablesWindow = 4;
 const QChar kF5Character(0xF8F3);  // what F5 types into a text entry
 
-CEcrData* DataObjectOf(int32_t window) {
-  CEcrTilloraApp* app = TheApp();
-  return app && window ? app->Library().GetEcrDataFromWndNo(window) : nullptr;
-}
-
 // The table whose records name the choices of a list or option field.
-stTable_t* ChoiceTable(const stField_t& field, bool load) {
-  CEcrData* source = DataObjectOf(field.nListWnd);
+stTable_t* ChoiceTable(const CScreenContext& context, const stField_t& field, bool load) {
+  CEcrData* source = context.DataObject(field.nListWnd);
   if (!source) return nullptr;
   if (load && !source->m_bLoaded) source->Load(nullptr);
   return source->GetTable(field.nListTable);
@@ -67,8 +59,8 @@ int ChoicePosition(const QLineEdit* entry, const stField_t& field) {
 
 }  // namespace
 
-CCardDlg::CCardDlg(stTable_t* table, int record, QWidget* parent)
-    : CEcrDialog(kTemplateId, kWindowNumber, parent), m_pTable(table), m_nRecord(record) {
+CCardDlg::CCardDlg(const CScreenContext& context, stTable_t* table, int record, QWidget* parent)
+    : CEcrDialog(context, kTemplateId, kWindowNumber, parent), m_pTable(table), m_nRecord(record) {
   setWindowTitle(QStringLiteral("Record Edit"));
   BuildControls();
   SetTemplateSize(kTemplateWidth, kTemplateHeight);
@@ -77,22 +69,17 @@ CCardDlg::CCardDlg(stTable_t* table, int record, QWidget* parent)
 }
 
 void CCardDlg::BuildControls() {
-  m_pDataNo = PlaceControl<QLabel>(this, IDC_DATA_NO, QRect(10, 12, 70, 22));
-  m_pDataNo->setText(QStringLiteral("DataNo."));
-  m_pSelector = PlaceControl<QComboBox>(this, IDC_RECORD_SELECTOR, QRect(85, 10, 110, 26));
+  m_pDataNo = PlaceControl<QLabel>(this, kDataNo);
+  m_pSelector = PlaceControl<QComboBox>(this, kRecordSelector);
   m_pSelector->setEditable(true);
   m_pSelector->setInsertPolicy(QComboBox::NoInsert);
-  m_pPrevious = PlaceControl<QPushButton>(this, IDC_PREVIOUS, QRect(430, 9, 95, 28));
-  m_pPrevious->setText(QStringLiteral("Previous"));
-  m_pNext = PlaceControl<QPushButton>(this, IDC_NEXT, QRect(535, 9, 95, 28));
-  m_pNext->setText(QStringLiteral("Next"));
-  m_pPages = PlaceControl<QTabBar>(this, IDC_PAGES, QRect(10, 46, 620, 28));
+  m_pPrevious = PlaceControl<QPushButton>(this, kPrevious);
+  m_pNext = PlaceControl<QPushButton>(this, kNext);
+  m_pPages = PlaceControl<QTabBar>(this, kPages);
   m_pPages->setFocusPolicy(Qt::StrongFocus);  // a click commits the entry being typed
   m_pPages->setExpanding(false);
   for (int k = 0; k < kRowsPerPage; ++k) BuildRow(k);
-  m_pClose = PlaceControl<QPushButton>(this, IDC_CLOSE,
-                                       QRect(535, kFirstRowTop + kRowsPerPage * kRowStep + 10, 95, 28));
-  m_pClose->setText(QStringLiteral("Close"));
+  m_pClose = PlaceControl<QPushButton>(this, kClose);
   for (QPushButton* button : {m_pPrevious, m_pNext, m_pClose}) button->setAutoDefault(false);
 
   connect(m_pPages, &QTabBar::currentChanged, this, [this](int page) {
@@ -130,22 +117,19 @@ void CCardDlg::Initialise() {
     HideInputs(row);
   }
   if (!m_pTable) return;
-  if (CEcrData* options = DataObjectOf(kOptionTablesWindow); options && !options->m_bLoaded) options->Load(nullptr);
-  BindCaption(this, 1);
-  BindCaption(m_pClose, 2);
-  BindCaption(m_pDataNo, 3);
-  BindCaption(m_pPrevious, 4);
-  BindCaption(m_pNext, 5);
+  if (CEcrData* options = Context().DataObject(kOptionTablesWindow); options && !options->m_bLoaded)
+    options->Load(nullptr);
+  BindCaption(this, kTitleCaption);
+  for (const CControlDef* control : {&kClose, &kDataNo, &kPrevious, &kNext}) BindCaption(*control);
 
   for (int record = 1; record <= m_pTable->nRecordCount; ++record) m_pSelector->addItem(QString::number(record));
   m_pSelector->setCurrentIndex(m_nRecord - 1);
-  const int level = DisplayLevel();
+  const int level = Context().nLevel;
   for (int field = 0; field < std::min(m_pTable->nFieldCount, MAX_TABLE_FIELDS); ++field)
     if (m_pTable->aFields[field].nLevel >= level) m_lstVisibleFields.push_back(field);
 
   const int pages = (std::max(static_cast<int>(m_lstVisibleFields.size()), 1) - 1) / kRowsPerPage + 1;
-  CCaptionManagerBase* manager = CurrentCaptionManager();
-  const S_ECR_CAP* prefix = manager ? manager->GetCaption(kWindowNumber, 6) : nullptr;
+  const S_ECR_CAP* prefix = Context().Caption(kWindowNumber, 6);
   {
     const QSignalBlocker quiet(m_pPages);
     for (int page = 1; page <= pages; ++page)
@@ -177,7 +161,7 @@ void CCardDlg::ShowRow(int k) {
     return;
   }
   row.group->show();
-  row.caption->setText(FieldCaption(m_pTable->aFields[field]));
+  row.caption->setText(FieldCaption(Context().pCaptions, m_pTable->aFields[field]));
   row.caption->show();
   SetUpInput(k);
   ApplyState(k);
@@ -219,7 +203,7 @@ void CCardDlg::SetUpInput(int k) {
 void CCardDlg::SetUpList(Row& row, const stField_t& field) {
   row.list->clear();
   const QRect entry = row.entry->geometry();
-  const stTable_t* choices = ChoiceTable(field, true);
+  const stTable_t* choices = ChoiceTable(Context(), field, true);
   int listWidth = 120;
   if (choices) {
     // An empty first entry stands for min when the choices leave one value over.
@@ -237,7 +221,7 @@ void CCardDlg::SetUpList(Row& row, const stField_t& field) {
 }
 
 void CCardDlg::SetUpOptions(Row& row, const stField_t& field) {
-  const stTable_t* choices = ChoiceTable(field, false);
+  const stTable_t* choices = ChoiceTable(Context(), field, false);
   if (!choices) return;
   const int checked = ChoicePosition(row.entry, field);
   const int left = row.entry->geometry().right() + 9;
@@ -332,8 +316,6 @@ int CCardDlg::RowOfEntry(const QObject* object) const {
 }
 
 bool CCardDlg::eventFilter(QObject* watched, QEvent* event) {
-  // The filter sees the whole application from the host's construction on.
-  if (!m_pClose) return CEcrDialog::eventFilter(watched, event);
   const int k = RowOfEntry(watched);
   if (k >= 0 && event->type() == QEvent::FocusOut) {
     // A message box or a list's pop-up takes the focus for a moment: that

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "main_tool/editing/EcrDialog.h"
+#include "main_tool/widgets/EcrDialog.h"
 #include "model_library/contract/EcrData.h"
 
 class QComboBox;
@@ -26,12 +26,20 @@ class CCardDlg : public CEcrDialog {
   static constexpr int32_t kWindowNumber = 4;
   static constexpr int kRowsPerPage = 10;
   static constexpr int kOptionCount = 3;
-  enum ControlId { IDC_RECORD_SELECTOR = 1190, IDC_DATA_NO = 1231, IDC_PAGES = 1118, IDC_FIRST_CAPTION = 1180,
-                   IDC_FIRST_ENTRY = 1170, IDC_FIRST_LIST = 1191, IDC_FIRST_OPTION = 1201, IDC_OPTION_STEP = 10,
-                   IDC_FIRST_GROUP = 1232, IDC_PREVIOUS = 5, IDC_NEXT = 4, IDC_CLOSE = 2 };
+  static constexpr int32_t kTitleCaption = 1;
+  static constexpr CControlDef kDataNo{1231, QRect(10, 12, 70, 22), 3, "DataNo."};
+  static constexpr CControlDef kRecordSelector{1190, QRect(85, 10, 110, 26)};
+  static constexpr CControlDef kPrevious{5, QRect(430, 9, 95, 28), 4, "Previous"};
+  static constexpr CControlDef kNext{4, QRect(535, 9, 95, 28), 5, "Next"};
+  static constexpr CControlDef kPages{1118, QRect(10, 46, 620, 28)};
+  static constexpr CControlDef kClose{2, QRect(535, 430, 95, 28), 2, "Close"};
+  // The rows of fields, placed by the code: row k's control has the first
+  // id plus k, and option button j of a row adds j times IDC_OPTION_STEP.
+  enum RowControlId { IDC_FIRST_CAPTION = 1180, IDC_FIRST_ENTRY = 1170, IDC_FIRST_LIST = 1191,
+                      IDC_FIRST_OPTION = 1201, IDC_OPTION_STEP = 10, IDC_FIRST_GROUP = 1232 };
 
   // `record` is 1-based.
-  CCardDlg(stTable_t* table, int record, QWidget* parent);
+  CCardDlg(const CScreenContext& context, stTable_t* table, int record, QWidget* parent);
 
   bool Changed() const { return m_bChanged != 0; }
   stTable_t* Table() const { return m_pTable; }

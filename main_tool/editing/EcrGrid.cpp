@@ -12,8 +12,7 @@
 
 #include "main_tool/editing/EcrGridModel.h"
 #include "main_tool/editing/ValueEntry.h"
-#include "main_tool/shell/MessageBox.h"
-#include "main_tool/shell/UmEvents.h"
+#include "main_tool/widgets/MessageBox.h"
 
 namespace {
 
@@ -57,7 +56,8 @@ QList<QStringList> SplitClipboardText(const QString& text) {
 
 }  // namespace
 
-CEcrGrid::CEcrGrid(QWidget* parent) : QTableView(parent), m_pModel(new CEcrGridModel(this)) {
+CEcrGrid::CEcrGrid(const CScreenContext& context, QWidget* parent)
+    : QTableView(parent), m_pModel(new CEcrGridModel(context.pCaptions, this)) {
   setModel(m_pModel);
   setItemDelegate(new CCellDelegate(this));
   connect(m_pModel, &CEcrGridModel::entryRefused, this, &CEcrGrid::ShowRefusal);
@@ -171,7 +171,7 @@ bool CEcrGrid::eventFilter(QObject* watched, QEvent* event) {
       if (row >= 0) OnRowHeaderRightClick(row);
     } else if (watched == horizontalHeader()->viewport()) {
       const int column = horizontalHeader()->logicalIndexAt(point.x());
-      if (column >= 0 && Table()) PostToParent(UM_EDIT_COLUMN_CAPTION, column + 1);
+      if (column >= 0 && Table()) PostToParent(new CEditColumnCaptionEvent(column + 1));
     }
   }
   return QTableView::eventFilter(watched, event);
@@ -184,12 +184,12 @@ void CEcrGrid::OnRowHeaderRightClick(int row) {
   while (column < m_pModel->columnCount() - 1 && isColumnHidden(column)) ++column;
   const QModelIndex cell = m_pModel->index(row, column);
   selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
-  PostToParent(UM_OPEN_RECORD_CARD, row + 1);
+  PostToParent(new COpenRecordCardEvent(row + 1));
 }
 
-void CEcrGrid::PostToParent(QEvent::Type type, intptr_t number) {
-  if (QWidget* parent = parentWidget())
-    QCoreApplication::postEvent(parent, new CUmEvent(type, reinterpret_cast<intptr_t>(Table()), number));
+void CEcrGrid::PostToParent(QEvent* event) {
+  if (QWidget* parent = parentWidget()) QCoreApplication::postEvent(parent, event);
+  else delete event;
 }
 
 void CEcrGrid::BeginCommand() {

@@ -12,19 +12,40 @@
 #include <QTableView>
 #include <string>
 
+#include "main_tool/widgets/ScreenContext.h"
+#include "main_tool/widgets/UmEvents.h"
 #include "model_library/contract/EcrData.h"
 
 class CEcrGridModel;
 
-// Posted to the grid's parent: the bound table in m_wParam, the 1-based
-// record number or field number in m_lParam.
+// Posted to the grid's parent, about the table the grid shows when the
+// event arrives: open the record card of a record, or the caption editor of
+// a field (both numbers 1-based).
 constexpr QEvent::Type UM_OPEN_RECORD_CARD = static_cast<QEvent::Type>(1035);
 constexpr QEvent::Type UM_EDIT_COLUMN_CAPTION = static_cast<QEvent::Type>(1036);
+
+class COpenRecordCardEvent : public CUmEventOf<UM_OPEN_RECORD_CARD> {
+ public:
+  explicit COpenRecordCardEvent(int record) : m_nRecord(record) {}
+  int Record() const { return m_nRecord; }
+
+ private:
+  int m_nRecord;
+};
+
+class CEditColumnCaptionEvent : public CUmEventOf<UM_EDIT_COLUMN_CAPTION> {
+ public:
+  explicit CEditColumnCaptionEvent(int field) : m_nField(field) {}
+  int Field() const { return m_nField; }
+
+ private:
+  int m_nField;
+};
 
 class CEcrGrid : public QTableView {
   Q_OBJECT
  public:
-  explicit CEcrGrid(QWidget* parent = nullptr);
+  CEcrGrid(const CScreenContext& context, QWidget* parent = nullptr);
 
   // Binds the table and shows it with the fields below `level` hidden (-1
   // shows all). 0 when the table is null (nothing changes), else 1.
@@ -54,7 +75,7 @@ class CEcrGrid : public QTableView {
   void ShowRefusal(const QString& message);
   void SizeColumns(int level);
   void StartEditWithMiddleDot();
-  void PostToParent(QEvent::Type type, intptr_t number);
+  void PostToParent(QEvent* event);
   void OnRowHeaderRightClick(int row);
   // Delete, cut and paste change many cells: the values pass one by one, and
   // the refusals are shown together once the command is done.

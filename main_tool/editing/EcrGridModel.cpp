@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "common/EntryCheck.h"
-#include "main_tool/editing/CaptionFont.h"
 #include "main_tool/editing/ValueEntry.h"
+#include "main_tool/widgets/CaptionFont.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ bool IsTextField(const stField_t& field) { return (field.uType & FT_STORAGE_MASK
 
 }  // namespace
 
-CEcrGridModel::CEcrGridModel(QObject* parent) : QAbstractTableModel(parent), m_cellFont(FontFromLogFont(CellLogFont())) {
+CEcrGridModel::CEcrGridModel(CCaptionManagerBase* captions, QObject* parent)
+    : QAbstractTableModel(parent), m_pCaptions(captions), m_cellFont(FontFromLogFont(CellLogFont())) {
   m_cellFont.setFixedPitch(true);
   m_cellFont.setStyleHint(QFont::TypeWriter);
 }
@@ -54,7 +55,7 @@ void CEcrGridModel::Bind(stTable_t* table) {
       m_abStates[static_cast<size_t>(record) * m_nFields + field] =
           static_cast<uint8_t>(CellState(*table, record, field));
   m_lstHeaders.clear();
-  for (int field = 0; field < m_nFields; ++field) m_lstHeaders << FieldCaption(table->aFields[field]);
+  for (int field = 0; field < m_nFields; ++field) m_lstHeaders << FieldCaption(m_pCaptions, table->aFields[field]);
   endResetModel();
 }
 
@@ -64,7 +65,7 @@ int CEcrGridModel::State(int record, int field) const {
 }
 
 void CEcrGridModel::RefreshHeaders() {
-  for (int field = 0; field < m_nFields; ++field) m_lstHeaders[field] = FieldCaption(m_pTable->aFields[field]);
+  for (int field = 0; field < m_nFields; ++field) m_lstHeaders[field] = FieldCaption(m_pCaptions, m_pTable->aFields[field]);
   if (m_nFields > 0) emit headerDataChanged(Qt::Horizontal, 0, m_nFields - 1);
 }
 

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "model_library/contract/CaptionManagerBase.h"
 #include "model_library/contract/EcrData.h"
 
 class CEcrGridModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit CEcrGridModel(QObject* parent = nullptr);
+  // Header texts come from `captions` (null: the descriptors' own).
+  explicit CEcrGridModel(CCaptionManagerBase* captions, QObject* parent = nullptr);
 
   // Binds the table (null: no rows, no columns), reads the header captions
   // and computes every cell's state.
@@ -45,6 +47,7 @@ class CEcrGridModel : public QAbstractTableModel {
  private:
   QString CellText(int record, int field) const;
 
+  CCaptionManagerBase* m_pCaptions;
   stTable_t* m_pTable = nullptr;
   int m_nRecords = 0;
   int m_nFields = 0;

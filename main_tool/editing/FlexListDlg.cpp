@@ -8,17 +8,14 @@
 #include <QPushButton>
 #include <QToolTip>
 
-#include "common/CaptionCell.h"
-#include "main_tool/captions/CaptionEditer.h"
-#include "main_tool/editing/CaptionFont.h"
 #include "main_tool/editing/CardDlg.h"
-#include "main_tool/editing/ControlId.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/ValueEntry.h"
-#include "main_tool/shell/EcrTilloraDlg.h"
-#include "main_tool/shell/MessageBox.h"
-#include "main_tool/shell/ToolConfig.h"
-#include "main_tool/shell/UmEvents.h"
+#include "main_tool/widgets/CaptionFont.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/MessageBox.h"
+#include "main_tool/widgets/ScreenRegistry.h"
+#include "main_tool/widgets/UmEvents.h"
 
 namespace {
 
@@ -30,33 +27,11 @@ constexpr int kFirstLevelCaption = 11;
 constexpr int kLastLevelCaption = 15;
 constexpr int kTipTextLimit = 80;
 
-// The buttons: id, template text, caption number, place.
-struct ButtonDef {
-  int id;
-  const char* text;  // UTF-8
-  int32_t caption;
-  QRect rect;
-};
-
-// Captions are bound in this order: Sort, Import CSV, Update, Back, Dump.
-const ButtonDef kButtons[] = {
-    {CFlexListDlg::IDC_SORT, "ソート", 1, QRect(370, 396, 80, 30)},
-    {CFlexListDlg::IDC_IMPORT_CSV, "Import CSV", 9, QRect(96, 396, 84, 30)},
-    {CFlexListDlg::IDC_UPDATE, "更新", 2, QRect(460, 396, 80, 30)},
-    {CFlexListDlg::IDC_BACK, "戻る", 3, QRect(550, 396, 80, 30)},
-    {CFlexListDlg::IDC_DUMP, "ダンプ", 4, QRect(10, 396, 80, 30)},
-};
-
-const QRect kTableListRect(10, 10, 170, 376);
-const QRect kGridRect(190, 10, 440, 376);
-const QRect kLevelListRect(10, 10, 170, 24);
+// The buttons; captions are bound in this order.
+const CControlDef* const kButtons[] = {&CFlexListDlg::kSort, &CFlexListDlg::kImportCsv, &CFlexListDlg::kUpdate,
+                                       &CFlexListDlg::kBack, &CFlexListDlg::kDump};
 
 const QString kDumpFilter = QStringLiteral("Text Files (*.txt);;Csv Files (*.csv);;All Files (*)");
-
-bool AutoPopupOn() {
-  const CToolConfig* config = TheToolConfig();
-  return config && config->m_nAutoPopup == 1;
-}
 
 // The wait cursor, shown while a handler works on the whole table.
 class CWaitCursor {
@@ -69,50 +44,48 @@ class CWaitCursor {
 
 }  // namespace
 
-CFlexListDlg::CFlexListDlg(int32_t windowNumber, CEcrData* dataObject)
-    : CEcrDialog(kTemplateId, windowNumber), m_pData(dataObject) {
+CFlexListDlg::CFlexListDlg(const CScreenContext& context, int32_t windowNumber, CEcrData* dataObject)
+    : CEcrDialog(context, kTemplateId, windowNumber), m_pData(dataObject) {
   BuildControls();
   SetTemplateSize(kTemplateWidth, kTemplateHeight);
-  setWindowTitle(ScreenTitle());
-  for (const ButtonDef& button : kButtons) BindCaption(Button(button.id), button.caption);
+  setWindowTitle(Context().strTitle);
+  for (const CControlDef* button : kButtons) BindCaption(*button);
   FillLevelList();
   m_pLevels->hide();
-  Button(IDC_DUMP)->hide();
+  Button(kDump)->hide();
   Initialise();
 }
 
 void CFlexListDlg::BuildControls() {
-  m_pTables = PlaceControl<QListWidget>(this, IDC_TABLE_LIST, kTableListRect);
+  m_pTables = PlaceControl<QListWidget>(this, kTableList);
   m_pTables->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  m_pGrid = PlaceControl<CEcrGrid>(this, IDC_GRID, kGridRect);
+  m_pGrid = PlaceControl<CEcrGrid>(this, kGrid, Context());
   m_pGrid->horizontalHeader()->viewport()->setMouseTracking(true);
-  m_pLevels = PlaceControl<QComboBox>(this, IDC_LEVEL_LIST, kLevelListRect);
-  static const std::pair<int, void (CFlexListDlg::*)()> kHandlers[] = {
-      {IDC_SORT, &CFlexListDlg::OnSort},     {IDC_IMPORT_CSV, &CFlexListDlg::OnImportCsv},
-      {IDC_UPDATE, &CFlexListDlg::OnUpdate}, {IDC_BACK, &CFlexListDlg::OnBack},
-      {IDC_DUMP, &CFlexListDlg::OnDump}};
-  for (const ButtonDef& def : kButtons) {
-    auto* button = PlaceControl<QPushButton>(this, def.id, def.rect);
-    button->setText(QString::fromUtf8(def.text));
+  m_pGrid->horizontalHeader()->viewport()->installEventFilter(this);
+  m_pLevels = PlaceControl<QComboBox>(this, kLevelList);
+  const std::pair<const CControlDef*, void (CFlexListDlg::*)()> handlers[] = {
+      {&kSort, &CFlexListDlg::OnSort},     {&kImportCsv, &CFlexListDlg::OnImportCsv},
+      {&kUpdate, &CFlexListDlg::OnUpdate}, {&kBack, &CFlexListDlg::OnBack},
+      {&kDump, &CFlexListDlg::OnDump}};
+  for (const auto& [def, handler] : handlers) {
+    auto* button = PlaceControl<QPushButton>(this, *def);
     button->setAutoDefault(false);
-    for (const auto& [id, handler] : kHandlers)
-      if (id == def.id) connect(button, &QPushButton::clicked, this, handler);
+    connect(button, &QPushButton::clicked, this, handler);
   }
   // Enter in the table list acts as Back.
-  Button(IDC_BACK)->setDefault(true);
+  Button(kBack)->setDefault(true);
   connect(m_pTables, &QListWidget::currentRowChanged, this, [this] { OnTableSelected(); });
 }
 
-QPushButton* CFlexListDlg::Button(int id) const { return qobject_cast<QPushButton*>(FindControl(this, id)); }
+QPushButton* CFlexListDlg::Button(const CControlDef& def) const { return ControlOf<QPushButton>(this, def); }
 
 void CFlexListDlg::FillLevelList() {
-  CCaptionManagerBase* manager = CurrentCaptionManager();
-  for (int32_t caption = kFirstLevelCaption; manager && caption <= kLastLevelCaption; ++caption) {
-    const S_ECR_CAP* level = manager->GetCaption(0, caption);
+  for (int32_t caption = kFirstLevelCaption; caption <= kLastLevelCaption; ++caption) {
+    const S_ECR_CAP* level = Context().Caption(0, caption);
     if (!level) break;
     m_pLevels->addItem(CaptionToDisplay(level->text));
   }
-  const int level = DisplayLevel();
+  const int level = Context().nLevel;
   m_pLevels->setCurrentIndex(level >= 0 && level < m_pLevels->count() ? level : -1);
 }
 
@@ -134,32 +107,31 @@ void CFlexListDlg::Initialise() {
   }
   stTable_t* first = m_pData->GetTable(m_lstTableMap.front());
   const bool shown = m_pGrid->LoadTable(first, SelectedLevel()) != 0;
-  Button(IDC_UPDATE)->setEnabled(shown && m_pData->m_bLoaded &&
+  Button(kUpdate)->setEnabled(shown && m_pData->m_bLoaded &&
                                  (m_pData->m_nKind == KIND_REGISTER || m_pData->m_nKind == KIND_REGISTER_ALT));
-  Button(IDC_DUMP)->setVisible(shown && m_pData->m_nKind != KIND_CSV_REPORTS);
+  Button(kDump)->setVisible(shown && m_pData->m_nKind != KIND_CSV_REPORTS);
   ShowTableButtons(shown ? first : nullptr);
-  if (AutoPopupOn()) PostRecordCard();
+  if (Context().bAutoPopup) PostRecordCard();
 }
 
 bool CFlexListDlg::FillTableList() {
   // Levels compare unsigned: a negative display level hides every table.
-  const auto level = static_cast<uint32_t>(DisplayLevel());
+  const auto level = static_cast<uint32_t>(Context().nLevel);
   const int count = m_pData->GetTableCount();
   for (int index = 0; index < count; ++index) {
     const stTable_t* table = m_pData->GetTable(index);
     if (!table || static_cast<uint32_t>(table->nLevel) < level) continue;
     m_lstTableMap.push_back(index);
-    m_pTables->addItem(TableCaption(*table));
+    m_pTables->addItem(TableCaption(Context().pCaptions, *table));
   }
   return !m_lstTableMap.empty();
 }
 
 void CFlexListDlg::LeaveForMenu(int32_t caption, const wchar_t* fallback) {
-  for (const ButtonDef& button : kButtons)
-    if (button.id != IDC_BACK) Button(button.id)->setEnabled(false);
-  EcrMessageBox(this, CaptionToDisplay(CaptionTextOr(WindowNumber(), caption, fallback)), MsgButtons::Ok,
-                MsgIcon::NoIcon);
-  PostAppMessage(UM_SHOW_WINDOW, kFunctionMenu);
+  for (const CControlDef* button : kButtons)
+    if (button != &kBack) Button(*button)->setEnabled(false);
+  EcrMessageBox(this, Context().CaptionText(WindowNumber(), caption, fallback), MsgButtons::Ok, MsgIcon::NoIcon);
+  Context().Post(new CShowWindowEvent(kFunctionMenu));
 }
 
 int CFlexListDlg::SelectedTableIndex() const {
@@ -180,8 +152,8 @@ void CFlexListDlg::ReloadGrid(stTable_t* table) {
 }
 
 void CFlexListDlg::ShowTableButtons(const stTable_t* table) {
-  Button(IDC_SORT)->setVisible(table && table->nSortField != -1);
-  Button(IDC_IMPORT_CSV)->setVisible(table && table->nLevel == kRecordListLevel);
+  Button(kSort)->setVisible(table && table->nSortField != -1);
+  Button(kImportCsv)->setVisible(table && table->nLevel == kRecordListLevel);
 }
 
 bool CFlexListDlg::OpensRecordCards() const {
@@ -189,10 +161,8 @@ bool CFlexListDlg::OpensRecordCards() const {
 }
 
 void CFlexListDlg::PostRecordCard() {
-  const int index = SelectedTableIndex();
-  if (index < 0) return;
-  QCoreApplication::postEvent(this,
-                              new CUmEvent(UM_OPEN_RECORD_CARD, reinterpret_cast<intptr_t>(m_pData->GetTable(index)), 1));
+  if (SelectedTableIndex() < 0) return;
+  QCoreApplication::postEvent(this, new COpenRecordCardEvent(1));
 }
 
 void CFlexListDlg::OnUpdate() {
@@ -204,12 +174,10 @@ void CFlexListDlg::OnUpdate() {
   }
   if (saved) {
     m_pData->m_nChanges = 0;
-    EcrMessageBox(this, CaptionToDisplay(CaptionTextOr(WindowNumber(), 6, L"Update Success")), MsgButtons::Ok,
+    EcrMessageBox(this, Context().CaptionText(WindowNumber(), 6, L"Update Success"), MsgButtons::Ok,
                   MsgIcon::Information);
   } else {
-    EcrMessageBox(this,
-                  CaptionToDisplay(CaptionTextOr(WindowNumber(), 7,
-                                                 L"Update Fail\nThe unique key (PLU code etc.) overlaps")),
+    EcrMessageBox(this, Context().CaptionText(WindowNumber(), 7, L"Update Fail\nThe unique key (PLU code etc.) overlaps"),
                   MsgButtons::Ok, MsgIcon::NoIcon);
   }
   const CWaitCursor wait;
@@ -246,7 +214,7 @@ void CFlexListDlg::OnImportCsv() {
   ReloadGrid();
 }
 
-void CFlexListDlg::OnBack() { PostAppMessage(UM_SHOW_WINDOW, kFunctionMenu); }
+void CFlexListDlg::OnBack() { Context().Post(new CShowWindowEvent(kFunctionMenu)); }
 
 void CFlexListDlg::OnTableSelected() {
   if (SelectedTableIndex() < 0) return;
@@ -255,25 +223,26 @@ void CFlexListDlg::OnTableSelected() {
     ReloadGrid();
     ShowTableButtons(m_pData->GetTable(SelectedTableIndex()));
   }
-  if (AutoPopupOn()) PostRecordCard();
+  if (Context().bAutoPopup) PostRecordCard();
 }
 
-void CFlexListDlg::OnRecordCard(stTable_t* table, int record) {
+void CFlexListDlg::OnRecordCard(int record) {
+  // The table on display now: an earlier one may have been freed since.
+  stTable_t* table = m_pGrid->Table();
   if (!OpensRecordCards() || !table) return;
-  CCardDlg card(table, record, this);
+  CCardDlg card(Context(), table, record, this);
   card.DoModal();
   if (!card.Changed()) return;
   const CWaitCursor wait;
   ReloadGrid(table);
 }
 
-void CFlexListDlg::OnEditColumnCaption(stTable_t* table, int column) {
-  const CToolConfig* config = TheToolConfig();
-  if (!config || config->m_nCapEdit != 1 || CaptionEditorRunning()) return;
+void CFlexListDlg::OnEditColumnCaption(int column) {
+  const stTable_t* table = m_pGrid->Table();
+  if (!Context().bCaptionEdit || CaptionEditorRunning() || !Context().pScreens) return;
   if (!table || column < 1 || column > table->nFieldCount) return;
   SetCaptionEditorRunning(true);
-  CCaptionEditer editor(WND_TABLE_CAPTIONS, static_cast<int32_t>(table->aFields[column - 1].uId), this);
-  editor.exec();
+  Context().pScreens->EditCaption(*this, WND_TABLE_CAPTIONS, static_cast<int32_t>(table->aFields[column - 1].uId));
   SetCaptionEditorRunning(false);
 }
 
@@ -283,12 +252,12 @@ void CFlexListDlg::OnRefreshWindow() {
 }
 
 bool CFlexListDlg::event(QEvent* event) {
-  if (event->type() == UM_OPEN_RECORD_CARD || event->type() == UM_EDIT_COLUMN_CAPTION) {
-    const auto* message = static_cast<const CUmEvent*>(event);
-    auto* table = reinterpret_cast<stTable_t*>(message->m_wParam);
-    const int number = static_cast<int>(message->m_lParam);
-    if (event->type() == UM_OPEN_RECORD_CARD) OnRecordCard(table, number);
-    else OnEditColumnCaption(table, number);
+  if (const auto* card = UmEventCast<COpenRecordCardEvent>(event)) {
+    OnRecordCard(card->Record());
+    return true;
+  }
+  if (const auto* caption = UmEventCast<CEditColumnCaptionEvent>(event)) {
+    OnEditColumnCaption(caption->Field());
     return true;
   }
   return CEcrDialog::event(event);
@@ -296,14 +265,12 @@ bool CFlexListDlg::event(QEvent* event) {
 
 int CFlexListDlg::LayoutChild(QWidget* control, int, int dy) {
   const int id = ControlIdOf(control);
-  if (id != IDC_DUMP && id != IDC_IMPORT_CSV) return 0;
+  if (id != kDump.id && id != kImportCsv.id) return 0;
   control->move(control->x(), control->y() + dy);
   return 1;
 }
 
 bool CFlexListDlg::eventFilter(QObject* watched, QEvent* event) {
-  // The filter sees the whole application from the host's construction on.
-  if (!m_pGrid) return CEcrDialog::eventFilter(watched, event);
   const QEvent::Type type = event->type();
   if (watched == m_pGrid->horizontalHeader()->viewport()) {
     if (type == QEvent::ToolTip) return true;  // the header's tips are shown below
@@ -335,10 +302,8 @@ void CFlexListDlg::TrackHeaderTip(QEvent* event) {
 
 QString CFlexListDlg::HeaderTipText(int column) const {
   const stTable_t* table = m_pGrid->Table();
-  CCaptionManagerBase* manager = CurrentCaptionManager();
-  if (column <= 0 || !table || column > table->nFieldCount || !manager) return QString();
-  const S_ECR_CAP* caption =
-      manager->GetCaption(WND_TABLE_CAPTIONS, static_cast<int32_t>(table->aFields[column - 1].uId));
+  if (column <= 0 || !table || column > table->nFieldCount) return QString();
+  const S_ECR_CAP* caption = Context().Caption(WND_TABLE_CAPTIONS, static_cast<int32_t>(table->aFields[column - 1].uId));
   if (!caption || !caption->nToolTip || caption->toolTip.size() >= kTipTextLimit) return QString();
   return CaptionToDisplay(caption->toolTip);
 }

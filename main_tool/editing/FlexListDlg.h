@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "main_tool/editing/EcrDialog.h"
+#include "main_tool/widgets/EcrDialog.h"
 #include "model_library/contract/EcrData.h"
 
 class CEcrGrid;
@@ -21,16 +21,22 @@ class CFlexListDlg : public CEcrDialog {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 105;
-  enum ControlId { IDC_TABLE_LIST = 1039, IDC_GRID = 1114, IDC_UPDATE = 1013, IDC_SORT = 1019, IDC_BACK = 1016,
-                   IDC_DUMP = 1021, IDC_IMPORT_CSV = 1245, IDC_LEVEL_LIST = 1242 };
+  static constexpr CControlDef kTableList{1039, QRect(10, 10, 170, 376)};
+  static constexpr CControlDef kGrid{1114, QRect(190, 10, 440, 376)};
+  static constexpr CControlDef kLevelList{1242, QRect(10, 10, 170, 24)};
+  static constexpr CControlDef kSort{1019, QRect(370, 396, 80, 30), 1, "ソート"};
+  static constexpr CControlDef kImportCsv{1245, QRect(96, 396, 84, 30), 9, "Import CSV"};
+  static constexpr CControlDef kUpdate{1013, QRect(460, 396, 80, 30), 2, "更新"};
+  static constexpr CControlDef kBack{1016, QRect(550, 396, 80, 30), 3, "戻る"};
+  static constexpr CControlDef kDump{1021, QRect(10, 396, 80, 30), 4, "ダンプ"};
 
   // `dataObject` is the model library's object of the window number, null when
   // the library has none (the window then says so and returns to the menu).
-  CFlexListDlg(int32_t windowNumber, CEcrData* dataObject);
+  CFlexListDlg(const CScreenContext& context, int32_t windowNumber, CEcrData* dataObject);
 
   CEcrGrid* Grid() const { return m_pGrid; }
   QListWidget* TableList() const { return m_pTables; }
-  QPushButton* Button(int id) const;
+  QPushButton* Button(const CControlDef& def) const;
   // The data object's index of the table selected in the list; -1 for none.
   int SelectedTableIndex() const;
 
@@ -63,8 +69,8 @@ class CFlexListDlg : public CEcrDialog {
   void OnImportCsv();
   void OnBack();
   void OnTableSelected();
-  void OnRecordCard(stTable_t* table, int record);
-  void OnEditColumnCaption(stTable_t* table, int column);
+  void OnRecordCard(int record);
+  void OnEditColumnCaption(int column);
   void TrackHeaderTip(QEvent* event);
   QString HeaderTipText(int column) const;
 

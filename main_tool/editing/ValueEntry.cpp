@@ -1,9 +1,7 @@
 #include "main_tool/editing/ValueEntry.h"
 
-#include "common/CaptionCell.h"
 #include "common/ValueFormat.h"
-#include "main_tool/editing/CaptionFont.h"
-#include "main_tool/shell/ToolConfig.h"
+#include "main_tool/widgets/ScreenContext.h"
 
 bool HasRows(const stTable_t& table) { return table.pRows && table.nRecordSize > 0; }
 
@@ -18,16 +16,15 @@ bool FormatStoredValue(const stTable_t& table, int field, int record, std::wstri
   return true;
 }
 
-int DisplayLevel() {
-  const CToolConfig* config = TheToolConfig();
-  return config ? config->m_nLevel : 0;
-}
-
 namespace {
-QString CaptionOr(uint32_t id, const wchar_t* builtIn) {
-  return CaptionToDisplay(CaptionTextOr(WND_TABLE_CAPTIONS, static_cast<int32_t>(id), builtIn));
+QString CaptionOr(CCaptionManagerBase* captions, uint32_t id, const wchar_t* builtIn) {
+  return CaptionTextOf(captions, WND_TABLE_CAPTIONS, static_cast<int32_t>(id), builtIn);
 }
 }  // namespace
 
-QString FieldCaption(const stField_t& field) { return CaptionOr(field.uId, field.szCaption); }
-QString TableCaption(const stTable_t& table) { return CaptionOr(table.uId, table.szCaption); }
+QString FieldCaption(CCaptionManagerBase* captions, const stField_t& field) {
+  return CaptionOr(captions, field.uId, field.szCaption);
+}
+QString TableCaption(CCaptionManagerBase* captions, const stTable_t& table) {
+  return CaptionOr(captions, table.uId, table.szCaption);
+}

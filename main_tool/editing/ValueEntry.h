@@ -6,6 +6,7 @@
 #include <QString>
 #include <string>
 
+#include "model_library/contract/CaptionManagerBase.h"
 #include "model_library/contract/EcrData.h"
 
 // True when the table has rows to show and store values in.
@@ -17,11 +18,7 @@ bool IsValueOf(const stTable_t& table, int field, int record);
 // table has no rows or there is no such value.
 bool FormatStoredValue(const stTable_t& table, int field, int record, std::wstring& text);
 
-// The display level of the settings (`Level`; 0 without settings): tables
-// and fields below it are not shown.
-int DisplayLevel();
-
 // The caption of a field or a table: its caption in the caption file
 // (WND_TABLE_CAPTIONS), else the descriptor's own.
-QString FieldCaption(const stField_t& field);
-QString TableCaption(const stTable_t& table);
+QString FieldCaption(CCaptionManagerBase* captions, const stField_t& field);
+QString TableCaption(CCaptionManagerBase* captions, const stTable_t& table);

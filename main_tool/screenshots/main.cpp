@@ -9,11 +9,11 @@
 #include <functional>
 
 #include "main_tool/captions/CaptionEditer.h"
-#include "main_tool/editing/AboutDlg.h"
 #include "main_tool/editing/CardDlg.h"
 #include "main_tool/editing/FlexListDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
-#include "main_tool/shell/MessageBox.h"
+#include "main_tool/widgets/AboutDlg.h"
+#include "main_tool/widgets/MessageBox.h"
 #include "model_library/contract/EcrReport.h"
 
 namespace {
@@ -68,7 +68,7 @@ bool SaveTableEditors(CEcrTilloraApp& app, const QString& folder) {
     ok = Save(editor, folder, shot.name) && ok;
     if (shot.window == 18 && shot.table == 1) {
       CEcrData* plus = app.Library().GetEcrDataFromWndNo(18);
-      CCardDlg card(plus ? plus->GetTable(1) : nullptr, 3, editor);
+      CCardDlg card(app.ScreenContext(), plus ? plus->GetTable(1) : nullptr, 3, editor);
       ok = SaveDialog(&card, folder, "18_plu_record_card") && ok;
     }
   }
@@ -102,7 +102,7 @@ int main(int argc, char* argv[]) {
   app.ShowWindow(16);
   ok = Save(app.CurrentWindow(), folder, "16_function_menu") && ok;
   {
-    CCaptionEditer editor(16, 1, app.CurrentWindow());
+    CCaptionEditer editor(app.ScreenContext(), 16, 1, app.CurrentWindow());
     ok = SaveDialog(&editor, folder, "caption_editor") && ok;
   }
   {

@@ -3,14 +3,13 @@
 #include <QApplication>
 
 #include "common/CaptionCell.h"
-#include "main_tool/editing/CaptionFont.h"
-#include "main_tool/editing/EcrDialog.h"
-#include "main_tool/shell/MessageBox.h"
-#include "main_tool/shell/UmEvents.h"
+#include "main_tool/shell/Screens.h"
+#include "main_tool/widgets/CaptionFont.h"
+#include "main_tool/widgets/EcrDialog.h"
+#include "main_tool/widgets/MessageBox.h"
+#include "main_tool/widgets/UmEvents.h"
 
 namespace {
-
-CEcrTilloraApp* g_pApp = nullptr;
 
 constexpr int32_t kModelSelectionWindow = 1;
 constexpr int32_t kLastWindowNumber = 24;
@@ -20,20 +19,9 @@ QWidget* AsWidget(void* window) { return static_cast<QWidget*>(window); }
 
 }  // namespace
 
-CEcrTilloraApp* TheApp() { return g_pApp; }
-
-void PostAppMessage(QEvent::Type type, intptr_t wParam, intptr_t lParam) {
-  if (g_pApp) QCoreApplication::postEvent(g_pApp, new CUmEvent(type, wParam, lParam));
-}
-
-void PostAppMessage(QEvent::Type type, const std::wstring& text) {
-  if (g_pApp) QCoreApplication::postEvent(g_pApp, new CUmEvent(type, text));
-}
-
-CEcrTilloraApp::CEcrTilloraApp() : m_pConfig(std::make_unique<CToolConfig>()) {
-  g_pApp = this;
-  m_pConfig->Load(CToolConfig::PathInCurrentDirectory());
-  SetTheToolConfig(m_pConfig.get());
+CEcrTilloraApp::CEcrTilloraApp()
+    : m_pConfig(std::make_unique<CToolConfig>()), m_strIniPath(CToolConfig::PathInCurrentDirectory()) {
+  m_pConfig->Load(m_strIniPath);
   m_pCaptionCell = &m_captionMgr;
   SetCaptionCell(&m_pCaptionCell);
   RegisterScreens(m_screens);
@@ -42,8 +30,31 @@ CEcrTilloraApp::CEcrTilloraApp() : m_pConfig(std::make_unique<CToolConfig>()) {
 CEcrTilloraApp::~CEcrTilloraApp() {
   CloseCurrentWindow(CloseMode::Now);  // only when Exit did not run
   SetCaptionCell(nullptr);
-  SetTheToolConfig(nullptr);
-  if (g_pApp == this) g_pApp = nullptr;
+}
+
+CScreenContext CEcrTilloraApp::ScreenContext() {
+  const CToolConfig& config = *m_pConfig;
+  CScreenContext context;
+  context.pShell = this;
+  context.pLibrary = &m_library;
+  context.pCaptions = &m_captionMgr;
+  context.pScreens = &m_screens;
+  context.nLevel = config.m_nLevel;
+  context.bCaptionEdit = config.m_nCapEdit == 1;
+  context.bAutoPopup = config.m_nAutoPopup == 1;
+  context.strTitle = QStringLiteral("%1 - %2").arg(QString::fromStdWString(config.m_strEcrName),
+                                                   QString::fromStdWString(config.m_strDataPath));
+  context.strDataPath = config.m_strDataPath;
+  context.strBmpPath = config.m_strBmpPath;
+  context.strCapPath = config.m_strCapPath;
+  context.strLanguage = config.m_strLanguage;
+  context.strModel = config.m_strEcrName;
+  context.mapModels = config.m_mapModels;
+  context.strIniPath = m_strIniPath;
+  context.strToolName = config.m_strToolName;
+  context.strEcrBmp = config.m_strEcrBmp;
+  context.strLogoBmp = config.m_strLogoBmp;
+  return context;
 }
 
 int CEcrTilloraApp::Run() {
@@ -66,23 +77,21 @@ void CEcrTilloraApp::Start() {
 
 void CEcrTilloraApp::Exit() {
   CloseCurrentWindow(CloseMode::Now);
-  m_pConfig->Save(CToolConfig::PathInCurrentDirectory());
+  m_pConfig->Save(m_strIniPath);
   // The library keeps the cell's address; an empty cell tells it that the
   // caption manager is going.
   m_pCaptionCell = nullptr;
 }
 
 bool CEcrTilloraApp::event(QEvent* event) {
-  const auto* message = static_cast<const CUmEvent*>(event);
-  switch (static_cast<int>(event->type())) {
-    case UM_SHOW_WINDOW: ShowWindow(static_cast<int32_t>(message->m_wParam)); return true;
-    case UM_ASK_EXIT: AskExit(); return true;
-    case UM_SET_DATA_FOLDER: ChangeDataFolder(message->m_strText); return true;
-    case UM_SET_LANGUAGE: ChangeLanguage(message->m_strText); return true;
-    case UM_SET_MODEL: ChangeModel(message->m_strText); return true;
-    case UM_RELOAD_DATA: ReloadData(message->m_wParam, message->m_lParam); return true;
-    default: return QObject::event(event);
-  }
+  if (const auto* show = UmEventCast<CShowWindowEvent>(event)) ShowWindow(show->WindowNumber());
+  else if (UmEventCast<CAskExitEvent>(event)) AskExit();
+  else if (const auto* folder = UmEventCast<CSetDataFolderEvent>(event)) ChangeDataFolder(folder->Folder());
+  else if (const auto* language = UmEventCast<CSetLanguageEvent>(event)) ChangeLanguage(language->Language());
+  else if (const auto* model = UmEventCast<CSetModelEvent>(event)) SelectModel(model->ModelName(), model->LibraryPath());
+  else if (const auto* reload = UmEventCast<CReloadDataEvent>(event)) ReloadData(reload->Kind(), reload->Number());
+  else return QObject::event(event);
+  return true;
 }
 
 void CEcrTilloraApp::ShowWindow(int32_t windowNumber) {
@@ -90,7 +99,7 @@ void CEcrTilloraApp::ShowWindow(int32_t windowNumber) {
   const bool fromLibrary = created != nullptr;
   if (!created) {
     if (windowNumber < 1 || windowNumber > kLastWindowNumber) return;
-    created = m_screens.CreateScreen(windowNumber);
+    created = m_screens.CreateScreen(ScreenContext(), windowNumber);
     if (!created) return;
   }
   if (m_pCurrent) {
@@ -127,9 +136,15 @@ void CEcrTilloraApp::CloseCurrentWindow(CloseMode mode) {
 }
 
 void CEcrTilloraApp::AskExit() {
-  const QString question = CaptionToDisplay(CaptionTextOr(0, 1, L"Do you really want to exit?"));
+  const QString question = CaptionTextOf(&m_captionMgr, 0, 1, L"Do you really want to exit?");
   if (EcrMessageBox(m_pCurrent, question, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes)
     QCoreApplication::exit(0);
+}
+
+void CEcrTilloraApp::SelectModel(const std::wstring& modelName, const std::wstring& libraryPath) {
+  m_pConfig->m_strSelectedLibrary = libraryPath;
+  m_pConfig->m_strEcrName = modelName;
+  ChangeModel(libraryPath);
 }
 
 void CEcrTilloraApp::ChangeModel(const std::wstring& libraryPath) {
@@ -143,6 +158,7 @@ void CEcrTilloraApp::ChangeModel(const std::wstring& libraryPath) {
 }
 
 void CEcrTilloraApp::ChangeLanguage(const std::wstring& language) {
+  m_pConfig->m_strLanguage = language;
   auto model = m_pConfig->m_mapModels.find(m_pConfig->m_strEcrName);
   const std::wstring baseName =
       CModelLibrary::ModelBaseName(model != m_pConfig->m_mapModels.end() ? model->second : std::wstring());
@@ -153,14 +169,15 @@ void CEcrTilloraApp::ChangeLanguage(const std::wstring& language) {
 }
 
 void CEcrTilloraApp::ChangeDataFolder(const std::wstring& folder) {
+  m_pConfig->m_strDataPath = folder;
   m_library.SetEcrFolder(folder.c_str());
   RefreshCurrentWindow();
 }
 
-void CEcrTilloraApp::ReloadData(intptr_t kind, intptr_t number) {
+void CEcrTilloraApp::ReloadData(int32_t kind, int32_t number) {
   CEcrData* data = nullptr;
-  if (kind == 0) data = m_library.GetEcrDataFromWndNo(static_cast<int>(number));
-  else if (kind == 1) data = m_library.GetEcrDataFromIndex(static_cast<int>(number));
+  if (kind == CReloadDataEvent::ByWindowNumber) data = m_library.GetEcrDataFromWndNo(number);
+  else if (kind == CReloadDataEvent::ByIndex) data = m_library.GetEcrDataFromIndex(number);
   else return;
   if (!data) return;
   ResetAndAttach(data);
@@ -176,6 +193,6 @@ void CEcrTilloraApp::ResetAndAttach(CEcrData* data) {
 
 void CEcrTilloraApp::RefreshCurrentWindow() {
   if (!m_pCurrent) return;
-  CUmEvent refresh(UM_REFRESH_WINDOW);
+  CRefreshWindowEvent refresh(ScreenContext());
   QCoreApplication::sendEvent(m_pCurrent, &refresh);
 }

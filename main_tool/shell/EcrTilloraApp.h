@@ -1,7 +1,9 @@
 // The application object: owns for the whole run the settings, the caption
 // manager, the binding of the model library and the one screen on display.
-// Screens never call each other: they post UM_ messages here, and the
-// current screen hears of changes through UM_REFRESH_WINDOW.
+// Screens never call each other: they post the typed events of
+// widgets/UmEvents.h here, and only the handlers here change the settings;
+// the current screen hears of changes through CRefreshWindowEvent. Every
+// screen gets what it uses as a CScreenContext made by ScreenContext().
 #pragma once
 
 #include <QObject>
@@ -11,8 +13,9 @@
 
 #include "common/CaptionMgr.h"
 #include "common/ModelLibrary.h"
-#include "main_tool/shell/ScreenRegistry.h"
 #include "main_tool/shell/ToolConfig.h"
+#include "main_tool/widgets/ScreenContext.h"
+#include "main_tool/widgets/ScreenRegistry.h"
 
 class CEcrTilloraApp : public QObject {
   Q_OBJECT
@@ -34,6 +37,9 @@ class CEcrTilloraApp : public QObject {
   void Exit();
 
   CToolConfig& Config() { return *m_pConfig; }
+  // What a screen created now gets: the settings as they are, the library
+  // session, the caption manager and the registry.
+  CScreenContext ScreenContext();
   CModelLibrary& Library() { return m_library; }
   const CModelLibrary& Library() const { return m_library; }
   CCaptionMgr& CaptionManager() { return m_captionMgr; }
@@ -42,13 +48,15 @@ class CEcrTilloraApp : public QObject {
   bool CurrentIsLibraryWindow() const { return m_bLibraryWindow; }
 
   // The handlers of the UM_ messages, also called directly where the
-  // program's sequence says so.
+  // program's sequence says so. Those that change a setting store it here.
   void ShowWindow(int32_t windowNumber);
   void AskExit();
+  // The model chosen by name: stored, then its library bound.
+  void SelectModel(const std::wstring& modelName, const std::wstring& libraryPath);
   void ChangeModel(const std::wstring& libraryPath);
   void ChangeLanguage(const std::wstring& language);
   void ChangeDataFolder(const std::wstring& folder);
-  void ReloadData(intptr_t kind, intptr_t number);
+  void ReloadData(int32_t kind, int32_t number);
 
  protected:
   bool event(QEvent* event) override;
@@ -64,10 +72,8 @@ class CEcrTilloraApp : public QObject {
   CModelLibrary m_library;
   CCaptionMgr m_captionMgr;
   std::unique_ptr<CToolConfig> m_pConfig;
+  std::wstring m_strIniPath;
   CScreenRegistry m_screens;
   QPointer<QWidget> m_pCurrent;
   bool m_bLibraryWindow = false;
 };
-
-// The application object of the running program (null when there is none).
-CEcrTilloraApp* TheApp();

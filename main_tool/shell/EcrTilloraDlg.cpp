@@ -4,16 +4,17 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "main_tool/editing/CaptionFont.h"
-#include "main_tool/editing/ControlId.h"
-#include "main_tool/shell/EcrTilloraApp.h"
-#include "main_tool/shell/MessageBox.h"
-#include "main_tool/shell/PictureFrame.h"
-#include "main_tool/shell/UmEvents.h"
+#include "common/ModelLibrary.h"
+#include "main_tool/widgets/CaptionFont.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/MessageBox.h"
+#include "main_tool/widgets/PictureFrame.h"
+#include "main_tool/widgets/UmEvents.h"
 #include "platform/FileSystem.h"
 
 namespace {
 
+constexpr int32_t kFunctionMenu = 16;
 constexpr int kTemplateWidth = 560;
 constexpr int kTemplateHeight = 380;
 
@@ -51,37 +52,29 @@ void SelectByPrefix(QComboBox* list, const std::wstring& prefix) {
 
 }  // namespace
 
-QString ScreenTitle() {
-  const CToolConfig* config = TheToolConfig();
-  if (!config) return QString();
-  return QStringLiteral("%1 - %2").arg(QString::fromStdWString(config->m_strEcrName),
-                                       QString::fromStdWString(config->m_strDataPath));
-}
-
-CEcrTilloraDlg::CEcrTilloraDlg() : CEcrDialog(kTemplateId, kWindowNumber) {
+CEcrTilloraDlg::CEcrTilloraDlg(const CScreenContext& context) : CEcrDialog(context, kTemplateId, kWindowNumber) {
   BuildControls();
   SetTemplateSize(kTemplateWidth, kTemplateHeight);
-  setWindowTitle(ScreenTitle());
-  BindCaption(m_pSelect, 1);
+  setWindowTitle(Context().strTitle);
+  BindCaption(kSelect);
   FillModelList();
   FillLanguageList();
-  if (const CToolConfig* config = TheToolConfig()) m_pToolTitle->setText(QString::fromStdWString(config->m_strToolName));
+  m_pToolTitle->setText(QString::fromStdWString(Context().strToolName));
   LoadPictures();
 }
 
 void CEcrTilloraDlg::BuildControls() {
-  m_pToolTitle = PlaceControl<QLabel>(this, IDC_TOOL_TITLE, QRect(20, 14, 520, 44));
+  m_pToolTitle = PlaceControl<QLabel>(this, kToolTitle);
   m_pToolTitle->setAlignment(Qt::AlignCenter);
   m_pToolTitle->setFont(FontFromLogFont(TitleFont()));
-  m_pLogo = PlaceControl<CPictureFrame>(this, IDC_LOGO_PICTURE, QRect(20, 66, 250, 150));
-  m_pEcr = PlaceControl<CPictureFrame>(this, IDC_ECR_PICTURE, QRect(290, 66, 250, 150));
+  m_pLogo = PlaceControl<CPictureFrame>(this, kLogoPicture);
+  m_pEcr = PlaceControl<CPictureFrame>(this, kEcrPicture);
 
-  PlaceControl<QLabel>(this, 0, QRect(70, 240, 90, 26))->setText(tr("Model:"));
-  m_pModels = PlaceControl<QComboBox>(this, IDC_MODEL_LIST, QRect(160, 240, 330, 26));
-  PlaceControl<QLabel>(this, 0, QRect(70, 278, 90, 26))->setText(tr("Language:"));
-  m_pLanguages = PlaceControl<QComboBox>(this, IDC_LANGUAGE_LIST, QRect(160, 278, 130, 26));
-  m_pSelect = PlaceControl<QPushButton>(this, IDC_SELECT, QRect(350, 322, 140, 36));
-  m_pSelect->setText(QStringLiteral("Select (&S)"));
+  PlaceControl<QLabel>(this, kModelLabel);
+  m_pModels = PlaceControl<QComboBox>(this, kModelList);
+  PlaceControl<QLabel>(this, kLanguageLabel);
+  m_pLanguages = PlaceControl<QComboBox>(this, kLanguageList);
+  m_pSelect = PlaceControl<QPushButton>(this, kSelect);
   m_pSelect->setDefault(true);
 
   connect(m_pModels, &QComboBox::activated, this, &CEcrTilloraDlg::OnModelChosen);
@@ -90,72 +83,59 @@ void CEcrTilloraDlg::BuildControls() {
 }
 
 void CEcrTilloraDlg::OnRefreshWindow() {
-  setWindowTitle(ScreenTitle());  // the model may have changed since opening
+  setWindowTitle(Context().strTitle);  // the model may have changed since opening
   CEcrDialog::OnRefreshWindow();
 }
 
 int CEcrTilloraDlg::LayoutChild(QWidget* control, int, int) { return CentreChild(control); }
 
 void CEcrTilloraDlg::FillModelList() {
-  const CToolConfig* config = TheToolConfig();
-  if (!config) return;
-  for (const auto& model : config->m_mapModels) {
+  for (const auto& model : Context().mapModels) {
     const QString name = QString::fromStdWString(model.first);
     m_pModels->insertItem(SortedPosition(m_pModels, name), name);
   }
-  SelectByPrefix(m_pModels, config->m_strEcrName);
+  SelectByPrefix(m_pModels, Context().strModel);
 }
 
 void CEcrTilloraDlg::FillLanguageList() {
   m_pLanguages->clear();
-  const CToolConfig* config = TheToolConfig();
-  if (!config) return;
-  auto model = config->m_mapModels.find(m_pModels->currentText().toStdWString());
-  if (model == config->m_mapModels.end()) return;
+  const auto& models = Context().mapModels;
+  auto model = models.find(m_pModels->currentText().toStdWString());
+  if (model == models.end()) return;
   const std::wstring pattern = CModelLibrary::ModelBaseName(model->second) + L"_*.Cap";
   bool matched = false;
-  for (const std::wstring& path : platform::FindFiles(config->m_strCapPath, pattern)) {
+  for (const std::wstring& path : platform::FindFiles(Context().strCapPath, pattern)) {
     matched = true;
     const QString language = LanguageOfCaptionFile(path);
     if (!language.isEmpty()) m_pLanguages->addItem(language);
   }
-  if (matched) SelectByPrefix(m_pLanguages, config->m_strLanguage);
+  if (matched) SelectByPrefix(m_pLanguages, Context().strLanguage);
 }
 
 void CEcrTilloraDlg::LoadPictures() {
-  const CToolConfig* config = TheToolConfig();
-  if (!config) return;
-  m_pEcr->LoadPicture(QString::fromStdWString(config->m_strEcrBmp));
-  m_pLogo->LoadPicture(QString::fromStdWString(config->m_strLogoBmp));
+  m_pEcr->LoadPicture(QString::fromStdWString(Context().strEcrBmp));
+  m_pLogo->LoadPicture(QString::fromStdWString(Context().strLogoBmp));
 }
 
 void CEcrTilloraDlg::OnModelChosen() {
-  CToolConfig* config = TheToolConfig();
-  if (!config) return;
-  auto model = config->m_mapModels.find(m_pModels->currentText().toStdWString());
-  if (model != config->m_mapModels.end()) {
-    config->m_strSelectedLibrary = model->second;
-    config->m_strEcrName = model->first;
-    PostAppMessage(UM_SET_MODEL, config->m_strSelectedLibrary);
-  }
+  const auto& models = Context().mapModels;
+  auto model = models.find(m_pModels->currentText().toStdWString());
+  if (model != models.end()) Context().Post(new CSetModelEvent(model->first, model->second));
   FillLanguageList();
   OnLanguageChosen();
 }
 
 void CEcrTilloraDlg::OnLanguageChosen() {
-  CToolConfig* config = TheToolConfig();
-  if (m_pLanguages->currentIndex() < 0 || !config) {
+  if (m_pLanguages->currentIndex() < 0) {
     m_pSelect->setText(QStringLiteral("Select(&S)"));
     return;
   }
-  config->m_strLanguage = m_pLanguages->currentText().toStdWString();
-  PostAppMessage(UM_SET_LANGUAGE, config->m_strLanguage);
+  Context().Post(new CSetLanguageEvent(m_pLanguages->currentText().toStdWString()));
 }
 
 void CEcrTilloraDlg::OnSelect() {
-  const CEcrTilloraApp* app = TheApp();
-  if (app && app->Library().IsLoaded()) {
-    PostAppMessage(UM_SHOW_WINDOW, 16);
+  if (Context().LibraryLoaded()) {
+    Context().Post(new CShowWindowEvent(kFunctionMenu));
     return;
   }
   EcrMessageBox(this, QStringLiteral("System DLL of selected ECR was not able to be read"), MsgButtons::Ok,

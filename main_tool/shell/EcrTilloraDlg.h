@@ -2,7 +2,7 @@
 // caption language, then goes on to the function menu with Select.
 #pragma once
 
-#include "main_tool/editing/EcrDialog.h"
+#include "main_tool/widgets/EcrDialog.h"
 
 class QComboBox;
 class QLabel;
@@ -14,10 +14,16 @@ class CEcrTilloraDlg : public CEcrDialog {
  public:
   static constexpr int kTemplateId = 102;
   static constexpr int32_t kWindowNumber = 1;
-  enum ControlId { IDC_MODEL_LIST = 1000, IDC_SELECT = 1001, IDC_LOGO_PICTURE = 1012, IDC_ECR_PICTURE = 1015,
-                   IDC_LANGUAGE_LIST = 1018, IDC_TOOL_TITLE = 1115 };
+  static constexpr CControlDef kToolTitle{1115, QRect(20, 14, 520, 44)};
+  static constexpr CControlDef kLogoPicture{1012, QRect(20, 66, 250, 150)};
+  static constexpr CControlDef kEcrPicture{1015, QRect(290, 66, 250, 150)};
+  static constexpr CControlDef kModelLabel{0, QRect(70, 240, 90, 26), 0, "Model:"};
+  static constexpr CControlDef kModelList{1000, QRect(160, 240, 330, 26)};
+  static constexpr CControlDef kLanguageLabel{0, QRect(70, 278, 90, 26), 0, "Language:"};
+  static constexpr CControlDef kLanguageList{1018, QRect(160, 278, 130, 26)};
+  static constexpr CControlDef kSelect{1001, QRect(350, 322, 140, 36), 1, "Select (&S)"};
 
-  CEcrTilloraDlg();
+  explicit CEcrTilloraDlg(const CScreenContext& context);
 
   int LayoutChild(QWidget* control, int dx, int dy) override;
 
@@ -40,6 +46,3 @@ class CEcrTilloraDlg : public CEcrDialog {
   CPictureFrame* m_pLogo = nullptr;
   CPictureFrame* m_pEcr = nullptr;
 };
-
-// "%s - %s": the model name and the data folder, the title of the screens.
-QString ScreenTitle();

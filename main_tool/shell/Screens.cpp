@@ -1,27 +1,30 @@
-// The screens of the main tool by window number, and the modal dialogs of the
-// function menu. The logo composer (22), the keyboard layout (23) and the
-// transfer and conversion dialogs join here.
-#include "main_tool/editing/FlexListDlg.h"
-#include "main_tool/shell/EcrTilloraApp.h"
+// The screens of the main tool by window number, the modal dialogs of the
+// function menu and the caption editor: each folder registers its own.
+#include "main_tool/shell/Screens.h"
+
+#include "main_tool/captions/CaptionScreens.h"
+#include "main_tool/editing/EditingScreens.h"
+#include "main_tool/keyboard/KeyboardScreens.h"
+#include "main_tool/logo/LogoScreens.h"
 #include "main_tool/shell/EcrTilloraDlg.h"
-#include "main_tool/shell/ScreenRegistry.h"
 #include "main_tool/shell/SelectDlg.h"
+#include "main_tool/widgets/ScreenRegistry.h"
 
 namespace {
 
-// The table editors: departments, PLUs, clerks, service mode, program mode
-// and the report viewer.
-constexpr int32_t kTableEditorWindows[] = {17, 18, 19, 20, 21, 24};
-
-CEcrDialog* CreateTableEditor(int32_t windowNumber) {
-  CEcrTilloraApp* app = TheApp();
-  return new CFlexListDlg(windowNumber, app ? app->Library().GetEcrDataFromWndNo(windowNumber) : nullptr);
+void RegisterShellScreens(CScreenRegistry& registry) {
+  registry.AddScreen(CEcrTilloraDlg::kWindowNumber,
+                     [](const CScreenContext& context, int32_t) { return new CEcrTilloraDlg(context); });
+  registry.AddScreen(CSelectDlg::kWindowNumber,
+                     [](const CScreenContext& context, int32_t) { return new CSelectDlg(context); });
 }
 
 }  // namespace
 
 void RegisterScreens(CScreenRegistry& registry) {
-  registry.AddScreen(CEcrTilloraDlg::kWindowNumber, [](int32_t) { return new CEcrTilloraDlg; });
-  registry.AddScreen(CSelectDlg::kWindowNumber, [](int32_t) { return new CSelectDlg; });
-  for (int32_t window : kTableEditorWindows) registry.AddScreen(window, CreateTableEditor);
+  RegisterShellScreens(registry);
+  RegisterEditingScreens(registry);
+  RegisterCaptionScreens(registry);
+  RegisterKeyboardScreens(registry);
+  RegisterLogoScreens(registry);
 }

@@ -1,12 +1,11 @@
 #include "main_tool/shell/ToolConfig.h"
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "common/Profile.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
+#include "platform/WorkingDirectory.h"
 
 namespace {
 
@@ -47,8 +46,6 @@ const ConfigKey kConfigKeys[] = {
     {L"OPTION", L"AutoPopup", nullptr, &CToolConfig::m_nAutoPopup, nullptr, 1, false},
 };
 
-CToolConfig* g_pToolConfig = nullptr;
-
 bool IsBlank(wchar_t ch) { return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n'; }
 
 std::wstring Trim(const std::wstring& text) {
@@ -66,9 +63,6 @@ std::wstring DecodeSingleByteText(const std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
-
-CToolConfig* TheToolConfig() { return g_pToolConfig; }
-void SetTheToolConfig(CToolConfig* config) { g_pToolConfig = config; }
 
 void CToolConfig::Load(const std::wstring& iniPath) {
   CProfile profile;
@@ -114,7 +108,6 @@ void CToolConfig::LoadModelList(const std::wstring& listPath) {
 }
 
 std::wstring CToolConfig::PathInCurrentDirectory() {
-  std::vector<char> buffer(4096);
-  if (!getcwd(buffer.data(), buffer.size())) return kFileName;
-  return platform::JoinPath(platform::FromNativePath(buffer.data()), kFileName);
+  const std::wstring folder = platform::CurrentDirectory();
+  return folder.empty() ? std::wstring(kFileName) : platform::JoinPath(folder, kFileName);
 }

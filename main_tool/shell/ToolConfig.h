@@ -1,6 +1,7 @@
 // The main tool's settings: read from Tillora.ini in the current directory
-// when the program loads, changed by the screens while it runs, and written
-// back at a normal exit. The model map comes from the model list file.
+// when the program loads, changed only by the application object's handlers
+// while it runs, and written back at a normal exit. The model map comes from
+// the model list file.
 #pragma once
 
 #include <map>
@@ -50,7 +51,3 @@ class CToolConfig {
   // Path of Tillora.ini in the current directory at the moment of the call.
   static std::wstring PathInCurrentDirectory();
 };
-
-// The one settings record of the running program (null before it exists).
-CToolConfig* TheToolConfig();
-void SetTheToolConfig(CToolConfig* config);

@@ -14,8 +14,8 @@
 #include <QTest>
 
 #include "main_tool/editing/CardDlg.h"
-#include "main_tool/editing/ControlId.h"
-#include "main_tool/tests/EditingSupport.h"
+#include "testing/qt/EditingSupport.h"
+#include "main_tool/widgets/ControlId.h"
 #include "model_library/data/OptionLists.h"
 
 namespace {
@@ -71,7 +71,7 @@ class Card : public testing::Test {
   }
 
   CCardDlg& Open(stTable_t* table, int record) {
-    card = std::make_unique<CCardDlg>(table, record, nullptr);
+    card = std::make_unique<CCardDlg>(session->App().ScreenContext(), table, record, nullptr);
     card->show();
     card->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(card.get()));
@@ -116,7 +116,7 @@ class Card : public testing::Test {
 TEST_F(Card, ShowsTenFieldsAPageWithPageTitlesFromTheCaptions) {
   stTable_t& wide = data.AddTable({2, L"WIDE", 2, -1, 2}, PlainFields(25));
   CCardDlg& dialog = Open(&wide, 1);
-  auto* pages = qobject_cast<QTabBar*>(FindControl(&dialog, CCardDlg::IDC_PAGES));
+  auto* pages = ControlOf<QTabBar>(&dialog, CCardDlg::kPages);
   ASSERT_EQ(pages->count(), 3);
   EXPECT_EQ(pages->tabText(0), QStringLiteral("Sheet 1"));
   EXPECT_EQ(pages->tabText(2), QStringLiteral("Sheet 3"));
@@ -138,7 +138,7 @@ TEST_F(Card, PagesAreTitledPageWithoutACaption) {
   session = std::make_unique<DemoSession>();
   stTable_t& wide = data.AddTable({2, L"WIDE", 2, -1, 2}, PlainFields(11));
   Open(&wide, 1);
-  auto* pages = qobject_cast<QTabBar*>(FindControl(card.get(), CCardDlg::IDC_PAGES));
+  auto* pages = ControlOf<QTabBar>(card.get(), CCardDlg::kPages);
   ASSERT_EQ(pages->count(), 2);
   EXPECT_EQ(pages->tabText(1), QStringLiteral("Page 2"));
 }
@@ -202,7 +202,7 @@ TEST_F(Card, OutOfRangeValuesOfGatedFieldsAreGreyedOrHidden) {
   EXPECT_TRUE(Entry(RowOf(F_RANGE))->isEnabled());
 
   // The next record's value is in range: the row follows it.
-  qobject_cast<QPushButton*>(FindControl(card.get(), CCardDlg::IDC_NEXT))->click();
+  ControlOf<QPushButton>(card.get(), CCardDlg::kNext)->click();
   EXPECT_EQ(card->RecordNumber(), 2);
   EXPECT_TRUE(Entry(gated)->isEnabled());
   EXPECT_EQ(Entry(gated)->text(), QStringLiteral("3"));
@@ -254,9 +254,9 @@ TEST_F(Card, F5TypesItsCharacterOnlyIntoTextEntries) {
 
 TEST_F(Card, TheRecordSelectorStepsThroughTheRecords) {
   Open(mixed, 1);
-  auto* previous = qobject_cast<QPushButton*>(FindControl(card.get(), CCardDlg::IDC_PREVIOUS));
-  auto* next = qobject_cast<QPushButton*>(FindControl(card.get(), CCardDlg::IDC_NEXT));
-  auto* selector = qobject_cast<QComboBox*>(FindControl(card.get(), CCardDlg::IDC_RECORD_SELECTOR));
+  auto* previous = ControlOf<QPushButton>(card.get(), CCardDlg::kPrevious);
+  auto* next = ControlOf<QPushButton>(card.get(), CCardDlg::kNext);
+  auto* selector = ControlOf<QComboBox>(card.get(), CCardDlg::kRecordSelector);
   EXPECT_EQ(selector->count(), 4);
   EXPECT_FALSE(previous->isEnabled());
   EXPECT_TRUE(next->isEnabled());

@@ -13,13 +13,14 @@
 
 #include "common/Profile.h"
 #include "main_tool/captions/CaptionEditer.h"
-#include "main_tool/editing/CaptionFont.h"
-#include "main_tool/editing/ControlId.h"
-#include "main_tool/editing/EcrDialog.h"
 #include "main_tool/shell/EcrTilloraApp.h"
+#include "main_tool/shell/EcrTilloraDlg.h"
 #include "main_tool/shell/SelectDlg.h"
-#include "main_tool/shell/UmEvents.h"
-#include "main_tool/tests/QtTestSupport.h"
+#include "testing/qt/QtTestSupport.h"
+#include "main_tool/widgets/CaptionFont.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/EcrDialog.h"
+#include "main_tool/widgets/UmEvents.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::string CaptionLine(int height, const std::string& face, const std::string& 
 // A dialog with one control of each resizing kind.
 class LayoutDialog : public CEcrDialog {
  public:
-  LayoutDialog() : CEcrDialog(999, 0x30) {
+  LayoutDialog() : CEcrDialog(CScreenContext(), 999, 0x30) {
     grid = new QTableView(this);
     grid->setGeometry(10, 10, 200, 100);
     list = new QListWidget(this);
@@ -90,13 +91,13 @@ class DialogHostWithoutCaptionEditing : public DialogHost {
 
 TEST_F(DialogHost, BoundControlsShowTheirCaptionWithFontAndToolTip) {
   ASSERT_NE(menu, nullptr);
-  QPushButton* dept = menu->Button(1034);
+  QPushButton* dept = menu->Button(CSelectDlg::kDept);
   EXPECT_EQ(dept->text(), QStringLiteral("Departments"));
   EXPECT_EQ(dept->font().pixelSize(), 18);
   EXPECT_EQ(dept->font().weight(), 700);
   EXPECT_EQ(dept->toolTip(), QStringLiteral("Edit the departments"));
-  EXPECT_EQ(menu->Button(1011)->text(), QStringLiteral("PLU"));  // no caption: template text
-  EXPECT_TRUE(menu->Button(1011)->toolTip().isEmpty());
+  EXPECT_EQ(menu->Button(CSelectDlg::kPlu)->text(), QStringLiteral("PLU"));  // no caption: template text
+  EXPECT_TRUE(menu->Button(CSelectDlg::kPlu)->toolTip().isEmpty());
 }
 
 TEST_F(DialogHost, ACaptionAddedLaterIsShownAfterTheRefresh) {
@@ -105,27 +106,27 @@ TEST_F(DialogHost, ACaptionAddedLaterIsShownAfterTheRefresh) {
   caption.font.lfHeight = -14;
   caption.text = L"Price\r\nlook-ups";
   app->CaptionManager().SetCaption(16, 2, &caption);
-  EXPECT_EQ(menu->Button(1011)->text(), QStringLiteral("PLU"));
-  CUmEvent refresh(UM_REFRESH_WINDOW);
+  EXPECT_EQ(menu->Button(CSelectDlg::kPlu)->text(), QStringLiteral("PLU"));
+  CRefreshWindowEvent refresh(app->ScreenContext());
   QCoreApplication::sendEvent(menu, &refresh);
-  EXPECT_EQ(menu->Button(1011)->text(), QStringLiteral("Price\nlook-ups"));
-  EXPECT_EQ(menu->Button(1011)->font().pixelSize(), 14);
+  EXPECT_EQ(menu->Button(CSelectDlg::kPlu)->text(), QStringLiteral("Price\nlook-ups"));
+  EXPECT_EQ(menu->Button(CSelectDlg::kPlu)->font().pixelSize(), 14);
 }
 
 TEST_F(DialogHost, RightClickOnADisabledButtonEditsItsCaptionAndTheFileGetsIt) {
   ASSERT_NE(menu, nullptr);
-  QPushButton* plu = menu->Button(1011);
+  QPushButton* plu = menu->Button(CSelectDlg::kPlu);
   ASSERT_FALSE(plu->isEnabled());  // no data folder: the PLU button is disabled
   bool opened = RightClick(plu, [](CCaptionEditer* editor) {
-    EXPECT_EQ(qobject_cast<QLineEdit*>(FindControl(editor, 3020))->text(), QStringLiteral("10"));
-    EXPECT_EQ(qobject_cast<QLineEdit*>(FindControl(editor, 3019))->text(), QStringLiteral("2"));
-    EXPECT_EQ(qobject_cast<QLabel*>(FindControl(editor, 3021))->text(), QStringLiteral("Function menu"));
-    EXPECT_TRUE(qobject_cast<QLineEdit*>(FindControl(editor, 3023))->text().isEmpty());
+    EXPECT_EQ(ControlOf<QLineEdit>(editor, CCaptionEditer::kWndNo)->text(), QStringLiteral("10"));
+    EXPECT_EQ(ControlOf<QLineEdit>(editor, CCaptionEditer::kCaptionNo)->text(), QStringLiteral("2"));
+    EXPECT_EQ(ControlOf<QLabel>(editor, CCaptionEditer::kWndComment)->text(), QStringLiteral("Function menu"));
+    EXPECT_TRUE(ControlOf<QLineEdit>(editor, CCaptionEditer::kCaption)->text().isEmpty());
     EXPECT_EQ(editor->FontDescription().lfHeight, 12);  // a new caption starts in the default font
     EXPECT_EQ(FaceName(editor->FontDescription()), QStringLiteral("MS UI Gothic"));
-    qobject_cast<QLineEdit*>(FindControl(editor, 3023))->setText(QStringLiteral("PLU list"));
-    QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(editor, 3016)), Qt::LeftButton);  // Update
-    QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(editor, 1)), Qt::LeftButton);     // Close
+    ControlOf<QLineEdit>(editor, CCaptionEditer::kCaption)->setText(QStringLiteral("PLU list"));
+    QTest::mouseClick(ControlOf<QPushButton>(editor, CCaptionEditer::kUpdate), Qt::LeftButton);  // Update
+    QTest::mouseClick(ControlOf<QPushButton>(editor, CCaptionEditer::kClose), Qt::LeftButton);     // Close
   });
   ASSERT_TRUE(opened);
   EXPECT_EQ(plu->text(), QStringLiteral("PLU list"));
@@ -140,14 +141,14 @@ TEST_F(DialogHost, RightClickOnADisabledButtonEditsItsCaptionAndTheFileGetsIt) {
 
 TEST_F(DialogHost, EscInTheEditorKeepsTheOldTextUntilTheNextRefresh) {
   ASSERT_NE(menu, nullptr);
-  QPushButton* dept = menu->Button(1034);
+  QPushButton* dept = menu->Button(CSelectDlg::kDept);
   ASSERT_TRUE(RightClick(dept, [](CCaptionEditer* editor) {
-    EXPECT_EQ(qobject_cast<QLineEdit*>(FindControl(editor, 3023))->text(), QStringLiteral("Departments"));
-    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(FindControl(editor, 3026))->toPlainText(),
+    EXPECT_EQ(ControlOf<QLineEdit>(editor, CCaptionEditer::kCaption)->text(), QStringLiteral("Departments"));
+    EXPECT_EQ(ControlOf<QPlainTextEdit>(editor, CCaptionEditer::kToolTipText)->toPlainText(),
               QStringLiteral("Edit the departments"));
-    qobject_cast<QCheckBox*>(FindControl(editor, 3025))->click();  // tool tip off, text kept
-    qobject_cast<QLineEdit*>(FindControl(editor, 3023))->setText(QStringLiteral("DEPT new"));
-    QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(editor, 3016)), Qt::LeftButton);
+    ControlOf<QCheckBox>(editor, CCaptionEditer::kToolTip)->click();  // tool tip off, text kept
+    ControlOf<QLineEdit>(editor, CCaptionEditer::kCaption)->setText(QStringLiteral("DEPT new"));
+    QTest::mouseClick(ControlOf<QPushButton>(editor, CCaptionEditer::kUpdate), Qt::LeftButton);
     QTest::keyClick(editor, Qt::Key_Escape);
   }));
   EXPECT_EQ(dept->text(), QStringLiteral("Departments"));
@@ -155,7 +156,7 @@ TEST_F(DialogHost, EscInTheEditorKeepsTheOldTextUntilTheNextRefresh) {
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(cached->nToolTip, 0);
   EXPECT_EQ(cached->toolTip, L"Edit the departments");
-  CUmEvent refresh(UM_REFRESH_WINDOW);
+  CRefreshWindowEvent refresh(app->ScreenContext());
   QCoreApplication::sendEvent(menu, &refresh);
   EXPECT_EQ(dept->text(), QStringLiteral("DEPT new"));
   EXPECT_TRUE(dept->toolTip().isEmpty());
@@ -170,14 +171,14 @@ TEST_F(DialogHost, RightClickOnAnUnboundControlOpensNothingAndTheNextOneWorks) {
     if (ControlIdOf(label) == 0) unbound = label;
   ASSERT_NE(unbound, nullptr);
   EXPECT_FALSE(RightClick(unbound, [](CCaptionEditer*) {}));
-  EXPECT_TRUE(RightClick(FindControl(screen, 1001), [](CCaptionEditer* editor) {
-    EXPECT_EQ(qobject_cast<QLineEdit*>(FindControl(editor, 3020))->text(), QStringLiteral("1"));
+  EXPECT_TRUE(RightClick(ControlOf<QPushButton>(screen, CEcrTilloraDlg::kSelect), [](CCaptionEditer* editor) {
+    EXPECT_EQ(ControlOf<QLineEdit>(editor, CCaptionEditer::kWndNo)->text(), QStringLiteral("1"));
   }));
 }
 
 TEST_F(DialogHostWithoutCaptionEditing, RightClickDoesNothingSpecial) {
   ASSERT_NE(menu, nullptr);
-  EXPECT_FALSE(RightClick(menu->Button(1034), [](CCaptionEditer*) {}));
+  EXPECT_FALSE(RightClick(menu->Button(CSelectDlg::kDept), [](CCaptionEditer*) {}));
 }
 
 TEST_F(DialogHost, TheExitQuestionComesFromTheCaptionFile) {
@@ -236,11 +237,11 @@ TEST(CaptionEditerAlone, ShowsTableCaptionWindowInHexAndStoresUnderIt) {
   WorkingFolder work;
   CEcrTilloraApp app;
   app.CaptionManager().OpenCaptionFile(L"./Cap", L"M", L"ENG");
-  CCaptionEditer editor(WND_TABLE_CAPTIONS, 7, nullptr);
-  EXPECT_EQ(qobject_cast<QLineEdit*>(FindControl(&editor, 3020))->text(), QStringLiteral("10000000"));
-  EXPECT_EQ(qobject_cast<QLabel*>(FindControl(&editor, 3021))->text(), QStringLiteral("Unknown Window"));
-  qobject_cast<QLineEdit*>(FindControl(&editor, 3023))->setText(QStringLiteral("Unit price"));
-  QTest::mouseClick(qobject_cast<QPushButton*>(FindControl(&editor, 3016)), Qt::LeftButton);
+  CCaptionEditer editor(app.ScreenContext(), WND_TABLE_CAPTIONS, 7, nullptr);
+  EXPECT_EQ(ControlOf<QLineEdit>(&editor, CCaptionEditer::kWndNo)->text(), QStringLiteral("10000000"));
+  EXPECT_EQ(ControlOf<QLabel>(&editor, CCaptionEditer::kWndComment)->text(), QStringLiteral("Unknown Window"));
+  ControlOf<QLineEdit>(&editor, CCaptionEditer::kCaption)->setText(QStringLiteral("Unit price"));
+  QTest::mouseClick(ControlOf<QPushButton>(&editor, CCaptionEditer::kUpdate), Qt::LeftButton);
   EXPECT_TRUE(editor.Changed());
   const S_ECR_CAP* stored = app.CaptionManager().GetCaption(WND_TABLE_CAPTIONS, 7);
   ASSERT_NE(stored, nullptr);

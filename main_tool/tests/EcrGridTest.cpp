@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,8 +16,8 @@
 #include "common/EntryCheck.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/EcrGridModel.h"
-#include "main_tool/shell/UmEvents.h"
-#include "main_tool/tests/EditingSupport.h"
+#include "testing/qt/EditingSupport.h"
+#include "main_tool/widgets/UmEvents.h"
 
 namespace {
 
@@ -39,15 +40,18 @@ class CParent : public QWidget {
  public:
   struct Message {
     QEvent::Type type;
-    intptr_t wParam, lParam;
+    int number;
   };
   std::vector<Message> messages;
 
  protected:
   bool event(QEvent* event) override {
-    if (event->type() == UM_OPEN_RECORD_CARD || event->type() == UM_EDIT_COLUMN_CAPTION) {
-      const auto* message = static_cast<CUmEvent*>(event);
-      messages.push_back({event->type(), message->m_wParam, message->m_lParam});
+    if (const auto* card = UmEventCast<COpenRecordCardEvent>(event)) {
+      messages.push_back({event->type(), card->Record()});
+      return true;
+    }
+    if (const auto* caption = UmEventCast<CEditColumnCaptionEvent>(event)) {
+      messages.push_back({event->type(), caption->Field()});
       return true;
     }
     return QWidget::event(event);
@@ -66,7 +70,7 @@ class Grid : public testing::Test {
     for (int record = 0; record < 3; ++record) SetValueAt(*table, record, F_RANGE, L"7");
     parent = std::make_unique<CParent>();
     parent->resize(900, 300);
-    grid = new CEcrGrid(parent.get());
+    grid = new CEcrGrid(CScreenContext(), parent.get());
     grid->setGeometry(0, 0, 900, 300);
     parent->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.get()));
@@ -131,7 +135,9 @@ TEST_F(Grid, ShowsEachCellInItsStateWithItsColours) {
   EXPECT_EQ(Cell(0, F_CENTRE).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
             Qt::AlignHCenter);
   const QFont font = Cell(0, F_RANGE).data(Qt::FontRole).value<QFont>();
-  EXPECT_TRUE(QFontInfo(font).fixedPitch());
+  // Fixed pitch as the eye sees it: a narrow and a wide letter take the same room.
+  const QFontMetrics metrics(font);
+  EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
   EXPECT_EQ(font.pixelSize(), 12);
 }
 
@@ -154,7 +160,7 @@ TEST_F(Grid, ColumnsAreAsWideAsTheirFieldOrHeaderAndFollowTheLevel) {
 
   EXPECT_EQ(grid->LoadTable(nullptr, -1), 0);
   EXPECT_EQ(grid->Table(), table) << "a null table changes nothing";
-  CEcrGrid empty;
+  CEcrGrid empty{CScreenContext()};
   EXPECT_EQ(empty.RefreshHeaders(), 0);
 }
 
@@ -265,7 +271,7 @@ TEST_F(Grid, EnterAndEscStayInTheGrid) {
   QDialog dialog;
   auto* button = new QPushButton(QStringLiteral("Back"), &dialog);
   button->setDefault(true);
-  auto* inDialog = new CEcrGrid(&dialog);
+  auto* inDialog = new CEcrGrid(CScreenContext(), &dialog);
   inDialog->setGeometry(0, 40, 400, 200);
   inDialog->LoadTable(table, -1);
   dialog.show();
@@ -294,11 +300,10 @@ TEST_F(Grid, RightClicksOnHeadersAskForTheCardOrTheCaptionEditor) {
   ProcessAll();
   ASSERT_EQ(parent->messages.size(), 2u);
   EXPECT_EQ(parent->messages[0].type, UM_OPEN_RECORD_CARD);
-  EXPECT_EQ(parent->messages[0].wParam, reinterpret_cast<intptr_t>(table));
-  EXPECT_EQ(parent->messages[0].lParam, 2);
+  EXPECT_EQ(parent->messages[0].number, 2);
   EXPECT_EQ(grid->currentIndex().row(), 1) << "the row is clicked first";
   EXPECT_EQ(parent->messages[1].type, UM_EDIT_COLUMN_CAPTION);
-  EXPECT_EQ(parent->messages[1].lParam, 3);
+  EXPECT_EQ(parent->messages[1].number, 3);
 }
 
 TEST_F(Grid, ATableWithoutRowsShowsHeadersAndNothingToEdit) {

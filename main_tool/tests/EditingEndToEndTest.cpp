@@ -12,12 +12,12 @@
 #include <filesystem>
 
 #include "main_tool/editing/CardDlg.h"
-#include "main_tool/editing/ControlId.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/FlexListDlg.h"
 #include "main_tool/shell/SelectDlg.h"
-#include "main_tool/shell/UmEvents.h"
-#include "main_tool/tests/EditingSupport.h"
+#include "testing/qt/EditingSupport.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/UmEvents.h"
 
 namespace {
 
@@ -61,19 +61,23 @@ class EndToEnd : public testing::Test {
 };
 
 TEST_F(EndToEnd, TheFunctionMenuOpensEachTableEditor) {
-  const std::pair<int, int32_t> buttons[] = {{1034, 17}, {1011, 18}, {1014, 19}, {1032, 20}, {1035, 21}};
-  for (const auto& [id, window] : buttons) {
+  const std::pair<const CControlDef*, int32_t> buttons[] = {{&CSelectDlg::kDept, 17},
+                                                             {&CSelectDlg::kPlu, 18},
+                                                             {&CSelectDlg::kClerk, 19},
+                                                             {&CSelectDlg::kServiceMode, 20},
+                                                             {&CSelectDlg::kProgramMode, 21}};
+  for (const auto& [button, window] : buttons) {
     SCOPED_TRACE(window);
     session->App().ShowWindow(16);
     auto* menu = qobject_cast<CSelectDlg*>(session->App().CurrentWindow());
     ASSERT_NE(menu, nullptr);
-    menu->Button(id)->click();
+    menu->Button(*button)->click();
     ProcessAll();
     auto* editor = qobject_cast<CFlexListDlg*>(session->App().CurrentWindow());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->WindowNumber(), window);
     EXPECT_GT(editor->TableList()->count(), 0);
-    EXPECT_TRUE(editor->Button(CFlexListDlg::IDC_UPDATE)->isEnabled());
+    EXPECT_TRUE(editor->Button(CFlexListDlg::kUpdate)->isEnabled());
     EXPECT_GT(editor->Grid()->model()->rowCount(), 0);
   }
   // No report was converted yet: the viewer has nothing to show.
@@ -88,7 +92,7 @@ TEST_F(EndToEnd, APriceTypedIntoThePluTableIsWrittenToPluEcr) {
   ASSERT_NE(editor, nullptr);
   Type(editor, Cell(editor, 0, ID_PLU_PRICE1), QStringLiteral("1234"));
   EXPECT_EQ(Cell(editor, 0, ID_PLU_PRICE1).data().toString(), QStringLiteral("1234"));
-  editor->Button(CFlexListDlg::IDC_UPDATE)->click();
+  editor->Button(CFlexListDlg::kUpdate)->click();
   EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Update Success")});
   const std::string after = session->DataFile("PLU.ECR");
   ASSERT_EQ(after.size(), before.size());
@@ -105,7 +109,7 @@ TEST_F(EndToEnd, DuplicatePluCodesRefuseTheSaveAndKeepTheFile) {
   ASSERT_NE(editor, nullptr);
   const QString code = Cell(editor, 0, ID_PLU_CODE).data().toString();
   Type(editor, Cell(editor, 1, ID_PLU_CODE), code);
-  editor->Button(CFlexListDlg::IDC_UPDATE)->click();
+  editor->Button(CFlexListDlg::kUpdate)->click();
   EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Update Fail\nThe unique key (PLU code etc.) overlaps")});
   EXPECT_EQ(session->DataFile("PLU.ECR"), before);
   int shown = 0;
@@ -160,7 +164,7 @@ TEST_F(EndToEnd, TheRecordCardChangesADepartmentsTaxAndTheGridShowsIt) {
         ASSERT_NE(list, nullptr);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
-        qobject_cast<QPushButton*>(FindControl(card, CCardDlg::IDC_CLOSE))->click();
+        ControlOf<QPushButton>(card, CCardDlg::kClose)->click();
       });
   ASSERT_TRUE(opened);
   EXPECT_EQ(ValueAt(*departments, 1, tax), std::to_wstring(before + 1));
@@ -183,8 +187,8 @@ TEST_F(EndToEnd, TheReportViewerShowsConvertedReportsReadOnly) {
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(boxes.texts.isEmpty());
   ASSERT_GT(viewer->TableList()->count(), 0);
-  EXPECT_FALSE(viewer->Button(CFlexListDlg::IDC_UPDATE)->isEnabled());
-  EXPECT_FALSE(viewer->Button(CFlexListDlg::IDC_DUMP)->isVisible());
+  EXPECT_FALSE(viewer->Button(CFlexListDlg::kUpdate)->isEnabled());
+  EXPECT_FALSE(viewer->Button(CFlexListDlg::kDump)->isVisible());
   for (int row = 0; row < viewer->TableList()->count(); ++row) {
     viewer->TableList()->setCurrentRow(row);
     const QAbstractItemModel* cells = viewer->Grid()->model();

@@ -20,11 +20,11 @@
 
 #include "common/EntryCheck.h"
 #include "main_tool/editing/CardDlg.h"
-#include "main_tool/editing/ControlId.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/EcrGridModel.h"
 #include "main_tool/editing/FlexListDlg.h"
-#include "main_tool/tests/EditingSupport.h"
+#include "testing/qt/EditingSupport.h"
+#include "main_tool/widgets/ControlId.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ class RandomEditor {
 
   // A card on a random record with a few random entries and choices.
   void OpenCard() {
-    CCardDlg card(&Table(), 1 + Below(Table().nRecordCount), &m_editor);
+    CCardDlg card(m_editor.Context(), &Table(), 1 + Below(Table().nRecordCount), &m_editor);
     card.show();
     for (int step = 0; step < 12; ++step) {
       const int k = Below(CCardDlg::kRowsPerPage);
@@ -227,12 +227,12 @@ class RandomEditor {
           break;
         }
         case 3: {
-          auto* pages = qobject_cast<QTabBar*>(FindControl(&card, CCardDlg::IDC_PAGES));
+          auto* pages = ControlOf<QTabBar>(&card, CCardDlg::kPages);
           pages->setCurrentIndex(Below(pages->count()));
           continue;
         }
         default:
-          qobject_cast<QPushButton*>(FindControl(&card, Below(2) ? CCardDlg::IDC_NEXT : CCardDlg::IDC_PREVIOUS))
+          ControlOf<QPushButton>(&card, Below(2) ? CCardDlg::kNext : CCardDlg::kPrevious)
               ->click();
           continue;
       }

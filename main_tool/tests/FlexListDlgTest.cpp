@@ -13,13 +13,13 @@
 
 #include "main_tool/captions/CaptionEditer.h"
 #include "main_tool/editing/CardDlg.h"
-#include "main_tool/editing/ControlId.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/FlexListDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
-#include "main_tool/shell/UmEvents.h"
-#include "main_tool/tests/EditingSupport.h"
+#include "testing/qt/EditingSupport.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/UmEvents.h"
 
 namespace {
 
@@ -57,12 +57,12 @@ class TableEditor : public testing::Test {
   }
 
   CFlexListDlg& Open(int32_t window = 17) {
-    editor = std::make_unique<CFlexListDlg>(window, &data);
+    editor = std::make_unique<CFlexListDlg>(app->ScreenContext(), window, &data);
     editor->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     return *editor;
   }
-  QPushButton* Button(int id) { return editor->Button(id); }
+  QPushButton* Button(const CControlDef& def) { return editor->Button(def); }
   QStringList Listed() {
     QStringList texts;
     for (int row = 0; row < editor->TableList()->count(); ++row) texts << editor->TableList()->item(row)->text();
@@ -87,14 +87,14 @@ TEST_F(TableEditor, ListsTheTablesAndShowsTheFirst) {
   EXPECT_EQ(Listed(), (QStringList{QStringLiteral("SETTINGS"), QStringLiteral("Listed records"), QStringLiteral("LOW")}));
   EXPECT_EQ(dialog.TableList()->currentRow(), 0);
   EXPECT_EQ(dialog.Grid()->Table(), data.GetTable(T_SETTINGS));
-  EXPECT_EQ(Button(CFlexListDlg::IDC_UPDATE)->text(), QStringLiteral("Write"));
-  EXPECT_EQ(Button(CFlexListDlg::IDC_SORT)->text(), QString::fromUtf8("ソート")) << "no caption: template text";
-  EXPECT_TRUE(Button(CFlexListDlg::IDC_UPDATE)->isEnabled());
-  EXPECT_TRUE(Button(CFlexListDlg::IDC_DUMP)->isVisible());
-  EXPECT_FALSE(Button(CFlexListDlg::IDC_SORT)->isVisible());
-  EXPECT_FALSE(Button(CFlexListDlg::IDC_IMPORT_CSV)->isVisible());
-  EXPECT_TRUE(Button(CFlexListDlg::IDC_BACK)->isDefault());
-  auto* levels = qobject_cast<QComboBox*>(FindControl(&dialog, CFlexListDlg::IDC_LEVEL_LIST));
+  EXPECT_EQ(Button(CFlexListDlg::kUpdate)->text(), QStringLiteral("Write"));
+  EXPECT_EQ(Button(CFlexListDlg::kSort)->text(), QString::fromUtf8("ソート")) << "no caption: template text";
+  EXPECT_TRUE(Button(CFlexListDlg::kUpdate)->isEnabled());
+  EXPECT_TRUE(Button(CFlexListDlg::kDump)->isVisible());
+  EXPECT_FALSE(Button(CFlexListDlg::kSort)->isVisible());
+  EXPECT_FALSE(Button(CFlexListDlg::kImportCsv)->isVisible());
+  EXPECT_TRUE(Button(CFlexListDlg::kBack)->isDefault());
+  auto* levels = ControlOf<QComboBox>(&dialog, CFlexListDlg::kLevelList);
   ASSERT_NE(levels, nullptr);
   EXPECT_FALSE(levels->isVisible());
   EXPECT_EQ(levels->count(), 2);
@@ -137,17 +137,17 @@ TEST_F(TableEditor, NoTableAtTheLevelOrNoDataObjectReturnsToTheMenu) {
     app->ShowWindow(1);
     app->Config().m_nLevel = c.level;
     boxes.texts.clear();
-    editor = std::make_unique<CFlexListDlg>(18, c.withData ? &data : nullptr);
+    editor = std::make_unique<CFlexListDlg>(app->ScreenContext(), 18, c.withData ? &data : nullptr);
     EXPECT_EQ(boxes.texts, QStringList{QString::fromLatin1(c.message)});
     EXPECT_TRUE(BackToTheMenu());
-    EXPECT_FALSE(editor->Button(CFlexListDlg::IDC_UPDATE)->isEnabled());
+    EXPECT_FALSE(editor->Button(CFlexListDlg::kUpdate)->isEnabled());
   }
 }
 
 TEST_F(TableEditor, UpdateIsOffWhenTheFileDidNotLoad) {
   data.nLoadResult = 0;
   Open();
-  EXPECT_FALSE(Button(CFlexListDlg::IDC_UPDATE)->isEnabled());
+  EXPECT_FALSE(Button(CFlexListDlg::kUpdate)->isEnabled());
   EXPECT_EQ(editor->Grid()->Table(), data.GetTable(T_SETTINGS)) << "the rows are shown all the same";
 }
 
@@ -161,19 +161,19 @@ TEST_F(TableEditor, ChoosingATableShowsItAndItsButtons) {
   Open();
   editor->TableList()->setCurrentRow(1);
   EXPECT_EQ(editor->Grid()->Table(), data.GetTable(T_RECORDS));
-  EXPECT_TRUE(Button(CFlexListDlg::IDC_SORT)->isVisible());
-  EXPECT_TRUE(Button(CFlexListDlg::IDC_IMPORT_CSV)->isVisible());
+  EXPECT_TRUE(Button(CFlexListDlg::kSort)->isVisible());
+  EXPECT_TRUE(Button(CFlexListDlg::kImportCsv)->isVisible());
   editor->TableList()->setCurrentRow(2);
   EXPECT_EQ(editor->SelectedTableIndex(), T_LOW);
-  EXPECT_FALSE(Button(CFlexListDlg::IDC_SORT)->isVisible());
-  EXPECT_FALSE(Button(CFlexListDlg::IDC_IMPORT_CSV)->isVisible());
-  EXPECT_TRUE(Button(CFlexListDlg::IDC_DUMP)->isVisible());
+  EXPECT_FALSE(Button(CFlexListDlg::kSort)->isVisible());
+  EXPECT_FALSE(Button(CFlexListDlg::kImportCsv)->isVisible());
+  EXPECT_TRUE(Button(CFlexListDlg::kDump)->isVisible());
 }
 
 TEST_F(TableEditor, UpdateSavesAndReportsTheOutcome) {
   Open();
   data.m_nChanges = 4;
-  Button(CFlexListDlg::IDC_UPDATE)->click();
+  Button(CFlexListDlg::kUpdate)->click();
   EXPECT_EQ(data.nSaves, 1);
   EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Update Success")});
   EXPECT_EQ(data.m_nChanges, 0) << "nothing is left unsaved";
@@ -187,7 +187,7 @@ TEST_F(TableEditor, UpdateSavesAndReportsTheOutcome) {
     icon = request.icon;
     return MsgAnswer::Ok;
   });
-  Button(CFlexListDlg::IDC_UPDATE)->click();
+  Button(CFlexListDlg::kUpdate)->click();
   EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Update Fail\nThe unique key (PLU code etc.) overlaps")});
   EXPECT_EQ(icon, MsgIcon::NoIcon);
   EXPECT_EQ(data.m_nChanges, 2);
@@ -196,7 +196,7 @@ TEST_F(TableEditor, UpdateSavesAndReportsTheOutcome) {
 TEST_F(TableEditor, SortSortsTheSelectedTable) {
   Open();
   editor->TableList()->setCurrentRow(1);
-  Button(CFlexListDlg::IDC_SORT)->click();
+  Button(CFlexListDlg::kSort)->click();
   EXPECT_EQ(data.lstSorted, std::vector<int>{T_RECORDS});
 }
 
@@ -209,7 +209,7 @@ TEST_F(TableEditor, DumpAndImportAskForAFileAndReportSuccess) {
   });
   Open();
   editor->TableList()->setCurrentRow(1);
-  Button(CFlexListDlg::IDC_DUMP)->click();
+  Button(CFlexListDlg::kDump)->click();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].mode, FileDialogMode::Save);
   EXPECT_EQ(requests[0].filter, QStringLiteral("Text Files (*.txt);;Csv Files (*.csv);;All Files (*)"));
@@ -221,7 +221,7 @@ TEST_F(TableEditor, DumpAndImportAskForAFileAndReportSuccess) {
   answer = QStringLiteral("/tmp/in.csv");
   data.nTextResult = 0;
   SetValueAt(*data.GetTable(T_RECORDS), 0, 1, L"IMPORTED");  // as a failed import may leave it
-  Button(CFlexListDlg::IDC_IMPORT_CSV)->click();
+  Button(CFlexListDlg::kImportCsv)->click();
   EXPECT_EQ(requests.back().mode, FileDialogMode::Open);
   EXPECT_EQ(requests.back().defaultSuffix, QStringLiteral("csv"));
   EXPECT_EQ(data.lstImports.size(), 1u);
@@ -230,15 +230,15 @@ TEST_F(TableEditor, DumpAndImportAskForAFileAndReportSuccess) {
   EXPECT_GT(data.m_nChanges, 0);
 
   answer.clear();  // cancelled
-  Button(CFlexListDlg::IDC_DUMP)->click();
-  Button(CFlexListDlg::IDC_IMPORT_CSV)->click();
+  Button(CFlexListDlg::kDump)->click();
+  Button(CFlexListDlg::kImportCsv)->click();
   EXPECT_EQ(data.lstExports.size(), 1u);
   EXPECT_EQ(data.lstImports.size(), 1u);
 }
 
 TEST_F(TableEditor, BackReturnsToTheFunctionMenu) {
   Open();
-  Button(CFlexListDlg::IDC_BACK)->click();
+  Button(CFlexListDlg::kBack)->click();
   EXPECT_TRUE(BackToTheMenu());
 }
 
@@ -246,12 +246,12 @@ TEST_F(TableEditor, TheReportViewerIsReadOnly) {
   CTestData reports(KIND_CSV_REPORTS);
   reports.AddTable({0, L"FINC 20240101", 3, -1, 98}, {{L"ITEM", 1, 0x400, 20, INPUT_NONE, CHECK_NONE, 0, 0, 2, NO_LIST}});
   app->Config().m_nAutoPopup = 1;
-  editor = std::make_unique<CFlexListDlg>(24, &reports);
+  editor = std::make_unique<CFlexListDlg>(app->ScreenContext(), 24, &reports);
   editor->show();
   ProcessAll();
-  EXPECT_FALSE(Button(CFlexListDlg::IDC_UPDATE)->isEnabled());
-  EXPECT_FALSE(Button(CFlexListDlg::IDC_DUMP)->isVisible());
-  EXPECT_TRUE(Button(CFlexListDlg::IDC_IMPORT_CSV)->isVisible());
+  EXPECT_FALSE(Button(CFlexListDlg::kUpdate)->isEnabled());
+  EXPECT_FALSE(Button(CFlexListDlg::kDump)->isVisible());
+  EXPECT_TRUE(Button(CFlexListDlg::kImportCsv)->isVisible());
   EXPECT_FALSE(editor->Grid()->model()->index(0, 0).flags() & Qt::ItemIsEditable);
   const bool card = WithModalDialog(
       [&] {
@@ -305,13 +305,15 @@ TEST_F(TableEditor, ColumnCaptionsAreEditedWhenCaptionEditingIsOn) {
   QString window, caption;
   const auto note = [&](QWidget* modal) {
     if (qobject_cast<CCaptionEditer*>(modal)) {
-      window = qobject_cast<QLineEdit*>(FindControl(modal, 3020))->text();
-      caption = qobject_cast<QLineEdit*>(FindControl(modal, 3019))->text();
+      window = ControlOf<QLineEdit>(modal, CCaptionEditer::kWndNo)->text();
+      caption = ControlOf<QLineEdit>(modal, CCaptionEditer::kCaptionNo)->text();
     }
     static_cast<QDialog*>(modal)->reject();
   };
   EXPECT_FALSE(WithModalDialog(rightClickOnName, note)) << "CapEdit is off";
   app->Config().m_nCapEdit = 1;
+  CRefreshWindowEvent settingsChanged(app->ScreenContext());  // screens learn of settings this way
+  QCoreApplication::sendEvent(editor.get(), &settingsChanged);
   EXPECT_TRUE(WithModalDialog(rightClickOnName, note));
   EXPECT_EQ(window.toLongLong(nullptr, 16), WND_TABLE_CAPTIONS);
   EXPECT_EQ(caption, QStringLiteral("62"));
@@ -323,7 +325,7 @@ TEST_F(TableEditor, ARefreshReadsTheColumnCaptionsAgain) {
   S_ECR_CAP renamed;
   renamed.text = L"Label";
   app->CaptionManager().SetCaption(WND_TABLE_CAPTIONS, 62, &renamed);
-  CUmEvent refresh(UM_REFRESH_WINDOW);
+  CRefreshWindowEvent refresh(app->ScreenContext());
   QCoreApplication::sendEvent(editor.get(), &refresh);
   EXPECT_EQ(editor->Grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Label"));
   EXPECT_EQ(editor->Grid()->columnWidth(1), 9 * 12);
@@ -333,15 +335,15 @@ TEST_F(TableEditor, DumpAndImportMoveDownOnlyWhenTheWindowGrows) {
   Open();
   editor->resize(640, 440);
   ProcessAll();
-  const QRect dump = Button(CFlexListDlg::IDC_DUMP)->geometry();
-  const QRect import = Button(CFlexListDlg::IDC_IMPORT_CSV)->geometry();
-  const QRect update = Button(CFlexListDlg::IDC_UPDATE)->geometry();
+  const QRect dump = Button(CFlexListDlg::kDump)->geometry();
+  const QRect import = Button(CFlexListDlg::kImportCsv)->geometry();
+  const QRect update = Button(CFlexListDlg::kUpdate)->geometry();
   const QSize grid = editor->Grid()->size();
   editor->resize(740, 500);
   ProcessAll();
-  EXPECT_EQ(Button(CFlexListDlg::IDC_DUMP)->geometry(), dump.translated(0, 60));
-  EXPECT_EQ(Button(CFlexListDlg::IDC_IMPORT_CSV)->geometry(), import.translated(0, 60));
-  EXPECT_EQ(Button(CFlexListDlg::IDC_UPDATE)->geometry(), update.translated(100, 60));
+  EXPECT_EQ(Button(CFlexListDlg::kDump)->geometry(), dump.translated(0, 60));
+  EXPECT_EQ(Button(CFlexListDlg::kImportCsv)->geometry(), import.translated(0, 60));
+  EXPECT_EQ(Button(CFlexListDlg::kUpdate)->geometry(), update.translated(100, 60));
   EXPECT_EQ(editor->Grid()->size(), grid + QSize(100, 60));
 }
 

@@ -4,7 +4,7 @@
 
 #include "common/ModelLibrary.h"
 #include "main_tool/tests/PartialModelLibrary.h"
-#include "main_tool/tests/QtTestSupport.h"
+#include "testing/qt/QtTestSupport.h"
 #include "platform/DynamicLibrary.h"
 
 namespace {

@@ -2,21 +2,23 @@
 // window switch, the exit question, the function menu.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "common/Profile.h"
-#include "main_tool/editing/ControlId.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/EcrTilloraDlg.h"
-#include "main_tool/shell/MessageBox.h"
-#include "main_tool/shell/PictureFrame.h"
 #include "main_tool/shell/SelectDlg.h"
-#include "main_tool/shell/UmEvents.h"
 #include "main_tool/tests/PartialModelLibrary.h"
-#include "main_tool/tests/QtTestSupport.h"
+#include "testing/qt/QtTestSupport.h"
+#include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/MessageBox.h"
+#include "main_tool/widgets/PictureFrame.h"
+#include "main_tool/widgets/UmEvents.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/TextCodec.h"
 
@@ -43,8 +45,8 @@ class Shell : public testing::Test {
   }
 
   template <typename Control>
-  Control* ControlOf(CEcrTilloraApp& app, int id) {
-    return qobject_cast<Control*>(FindControl(app.CurrentWindow(), id));
+  Control* ControlOf(CEcrTilloraApp& app, const CControlDef& def) {
+    return ::ControlOf<Control>(app.CurrentWindow(), def);
   }
 
   WorkingFolder work;
@@ -60,8 +62,8 @@ TEST_F(Shell, StartsWithDefaultsAndWritesTheSettingsAtExit) {
     auto* dialog = qobject_cast<CEcrTilloraDlg*>(app.CurrentWindow());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("ARVO-5X Ver1.00 - ./Data"));
-    EXPECT_EQ(ControlOf<QComboBox>(app, 1000)->currentText(), QStringLiteral("ARVO-5X Ver1.00"));
-    QTimer::singleShot(0, [] { PostAppMessage(UM_ASK_EXIT); });
+    EXPECT_EQ(ControlOf<QComboBox>(app, CEcrTilloraDlg::kModelList)->currentText(), QStringLiteral("ARVO-5X Ver1.00"));
+    QTimer::singleShot(0, [&app] { QCoreApplication::postEvent(&app, new CAskExitEvent); });
     code = QApplication::exec();
     app.Exit();
   }
@@ -81,7 +83,7 @@ TEST_F(Shell, AnsweringNoToTheExitQuestionKeepsTheScreen) {
   CEcrTilloraApp app;
   app.Start();
   QWidget* screen = app.CurrentWindow();
-  QTimer::singleShot(0, [] { PostAppMessage(UM_ASK_EXIT); });
+  QTimer::singleShot(0, [&app] { QCoreApplication::postEvent(&app, new CAskExitEvent); });
   QTimer::singleShot(0, [] { QTimer::singleShot(0, [] { QCoreApplication::exit(5); }); });
   EXPECT_EQ(QApplication::exec(), 5);  // 0 would mean the question ended the program
   EXPECT_EQ(answers.texts.size(), 1);
@@ -104,11 +106,27 @@ TEST_F(Shell, WindowNumbersWithoutAScreenChangeNothing) {
   app.Start();
   QWidget* screen = app.CurrentWindow();
   for (int number : {0, 2, 15, 25, -1}) {
-    PostAppMessage(UM_SHOW_WINDOW, number);
+    QCoreApplication::postEvent(&app, new CShowWindowEvent(number));
     ProcessAll();
     EXPECT_EQ(app.CurrentWindow(), screen) << number;
   }
   EXPECT_TRUE(screen->isVisible());
+}
+
+TEST_F(Shell, AMessageNumberWithoutItsEventClassIsIgnored) {
+  MessageBoxRecorder answers(MsgAnswer::Yes);
+  CEcrTilloraApp app;
+  app.Start();
+  QWidget* screen = app.CurrentWindow();
+  for (QEvent::Type type : {UM_SHOW_WINDOW, UM_ASK_EXIT, UM_SET_DATA_FOLDER, UM_SET_LANGUAGE, UM_SET_MODEL,
+                            UM_RELOAD_DATA}) {
+    QCoreApplication::postEvent(&app, new QEvent(type));
+    ProcessAll();
+    EXPECT_EQ(app.CurrentWindow(), screen) << type;
+  }
+  EXPECT_TRUE(answers.texts.isEmpty()) << "no exit question";
+  EXPECT_EQ(app.Config().m_strDataPath, L"./Data");
+  EXPECT_EQ(app.Config().m_strEcrName, L"ARVO-5X Ver1.00");
 }
 
 TEST_F(Shell, TheNextScreenTakesPlaceAndSizeOfTheCurrentOne) {
@@ -117,7 +135,7 @@ TEST_F(Shell, TheNextScreenTakesPlaceAndSizeOfTheCurrentOne) {
   QPointer<QWidget> first = app.CurrentWindow();
   first->setGeometry(120, 90, 700, 460);
   ProcessAll();
-  PostAppMessage(UM_SHOW_WINDOW, 16);
+  QCoreApplication::postEvent(&app, new CShowWindowEvent(16));
   ProcessAll();
   auto* menu = qobject_cast<CSelectDlg*>(app.CurrentWindow());
   ASSERT_NE(menu, nullptr);
@@ -127,7 +145,7 @@ TEST_F(Shell, TheNextScreenTakesPlaceAndSizeOfTheCurrentOne) {
 
   menu->showMaximized();
   ProcessAll();
-  QTest::mouseClick(menu->Button(1033), Qt::LeftButton);  // Back
+  QTest::mouseClick(menu->Button(CSelectDlg::kBack), Qt::LeftButton);  // Back
   ProcessAll();
   ASSERT_NE(qobject_cast<CEcrTilloraDlg*>(app.CurrentWindow()), nullptr);
   EXPECT_TRUE(app.CurrentWindow()->isMaximized());
@@ -140,7 +158,7 @@ TEST_F(Shell, ChoosingTheLoadedModelAgainChangesNothing) {
   ASSERT_EQ(app.Library().LoadedPath(), PartialLibraryPath());
   const int setFolderCalls = PartialState()->nSetFolderCalls;
   EXPECT_EQ(std::wstring(PartialState()->szLastFolder), L"./Data");
-  auto* models = ControlOf<QComboBox>(app, 1000);
+  auto* models = ControlOf<QComboBox>(app, CEcrTilloraDlg::kModelList);
   ASSERT_EQ(models->currentText(), QStringLiteral("Test"));
   emit models->activated(models->currentIndex());
   ProcessAll();
@@ -166,8 +184,8 @@ TEST_F(Shell, LanguagesComeFromTheModelsCaptionFiles) {
   CEcrTilloraApp app;
   app.Start();
   EXPECT_FALSE(app.Library().IsLoaded());
-  EXPECT_EQ(ControlOf<QComboBox>(app, 1000)->currentText(), QStringLiteral("ARVO-5X Ver1.00"));
-  auto* languages = ControlOf<QComboBox>(app, 1018);
+  EXPECT_EQ(ControlOf<QComboBox>(app, CEcrTilloraDlg::kModelList)->currentText(), QStringLiteral("ARVO-5X Ver1.00"));
+  auto* languages = ControlOf<QComboBox>(app, CEcrTilloraDlg::kLanguageList);
   QStringList shown;
   for (int i = 0; i < languages->count(); ++i) shown << languages->itemText(i);
   shown.sort();
@@ -177,7 +195,7 @@ TEST_F(Shell, LanguagesComeFromTheModelsCaptionFiles) {
 
   // Choosing the model loads it; choosing a language stores it and opens
   // that model's caption file for it.
-  auto* models = ControlOf<QComboBox>(app, 1000);
+  auto* models = ControlOf<QComboBox>(app, CEcrTilloraDlg::kModelList);
   emit models->activated(models->currentIndex());
   ProcessAll();
   EXPECT_TRUE(app.Library().IsLoaded());
@@ -192,11 +210,11 @@ TEST_F(Shell, AModelWithoutCaptionFilesLeavesSelectWithItsShortText) {
   UsePartialLibrary();
   CEcrTilloraApp app;
   app.Start();
-  auto* models = ControlOf<QComboBox>(app, 1000);
+  auto* models = ControlOf<QComboBox>(app, CEcrTilloraDlg::kModelList);
   emit models->activated(models->currentIndex());
   ProcessAll();
-  EXPECT_EQ(ControlOf<QComboBox>(app, 1018)->count(), 0);
-  EXPECT_EQ(ControlOf<QPushButton>(app, 1001)->text(), QStringLiteral("Select(&S)"));
+  EXPECT_EQ(ControlOf<QComboBox>(app, CEcrTilloraDlg::kLanguageList)->count(), 0);
+  EXPECT_EQ(ControlOf<QPushButton>(app, CEcrTilloraDlg::kSelect)->text(), QStringLiteral("Select(&S)"));
 }
 
 TEST_F(Shell, SelectRefusesWithoutALoadedLibrary) {
@@ -206,7 +224,7 @@ TEST_F(Shell, SelectRefusesWithoutALoadedLibrary) {
   CEcrTilloraApp app;
   app.Start();
   QWidget* screen = app.CurrentWindow();
-  QTest::mouseClick(ControlOf<QPushButton>(app, 1001), Qt::LeftButton);
+  QTest::mouseClick(ControlOf<QPushButton>(app, CEcrTilloraDlg::kSelect), Qt::LeftButton);
   ProcessAll();
   EXPECT_EQ(answers.texts, QStringList{QStringLiteral("System DLL of selected ECR was not able to be read")});
   EXPECT_EQ(app.CurrentWindow(), screen);
@@ -225,6 +243,61 @@ TEST_F(Shell, LibraryWindowsAreHandedBackToTheLibrary) {
   EXPECT_EQ(PartialState()->nDeleteCalls, deleted + 1);
   EXPECT_FALSE(app.CurrentIsLibraryWindow());
   EXPECT_NE(qobject_cast<CEcrTilloraDlg*>(app.CurrentWindow()), nullptr);
+}
+
+// A setting changes only when the shell handles the event that asks for it;
+// the screen that posted it sees the new value with the refresh.
+TEST_F(Shell, TheHandlersStoreWhatTheEventsAskFor) {
+  UsePartialLibrary();
+  work.WriteCaptionFile("Cap/ARVODLL_ENG.Cap", "");
+  struct Case {
+    const char* name;
+    std::function<QEvent*()> event;
+    std::function<std::wstring(const CToolConfig&)> setting;
+    std::wstring expected;
+  };
+  const std::wstring partial = PartialLibraryPath();
+  const Case cases[] = {
+      {"model", [] { return new CSetModelEvent(L"ARVO-5X Ver1.00", L"./Arvodll.so"); },
+       [](const CToolConfig& config) { return config.m_strEcrName + L"|" + config.m_strSelectedLibrary; },
+       L"ARVO-5X Ver1.00|./Arvodll.so"},
+      {"language", [] { return new CSetLanguageEvent(L"ENG"); },
+       [](const CToolConfig& config) { return config.m_strLanguage; }, L"ENG"},
+      {"data folder", [] { return new CSetDataFolderEvent(L"./Elsewhere"); },
+       [](const CToolConfig& config) { return config.m_strDataPath; }, L"./Elsewhere"},
+  };
+  CEcrTilloraApp app;
+  app.Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring before = c.setting(app.Config());
+    ASSERT_NE(before, c.expected);
+    QCoreApplication::postEvent(&app, c.event());
+    EXPECT_EQ(c.setting(app.Config()), before) << "nothing changes before the shell handles it";
+    ProcessAll();
+    EXPECT_EQ(c.setting(app.Config()), c.expected);
+  }
+  EXPECT_EQ(app.Library().LoadedPath(), L"./Arvodll.so");
+  EXPECT_NE(app.CaptionManager().CaptionFilePath().find(L"ARVODLL_ENG.CAP"), std::wstring::npos);
+  EXPECT_EQ(app.CurrentWindow()->windowTitle(), QStringLiteral("ARVO-5X Ver1.00 - ./Elsewhere"));
+  app.Exit();
+  CProfile saved;
+  ASSERT_TRUE(saved.Load(L"Tillora.ini"));
+  EXPECT_EQ(saved.GetString(L"DEFAULT", L"DataPath"), L"./Elsewhere");
+  EXPECT_EQ(saved.GetString(L"DEFAULT", L"Language"), L"ENG");
+}
+
+TEST_F(Shell, TheModelSelectionAsksTheShellInsteadOfChangingTheSettings) {
+  UsePartialLibrary();
+  CEcrTilloraApp app;
+  app.Start();
+  auto* models = ControlOf<QComboBox>(app, CEcrTilloraDlg::kModelList);
+  models->setCurrentIndex(models->findText(QStringLiteral("ARVO-5X Ver1.00")));
+  emit models->activated(models->currentIndex());
+  EXPECT_EQ(app.Config().m_strEcrName, L"Test");
+  ProcessAll();
+  EXPECT_EQ(app.Config().m_strEcrName, L"ARVO-5X Ver1.00");
+  EXPECT_EQ(app.Config().m_strSelectedLibrary, L"./Arvodll.so");
 }
 
 TEST_F(Shell, PicturesDrawTheirKeyColourTransparent) {
@@ -248,8 +321,12 @@ class FunctionMenu : public Shell {
     app.ShowWindow(16);
     return qobject_cast<CSelectDlg*>(app.CurrentWindow());
   }
-  static constexpr int kDataButtons[] = {1034, 1011, 1014, 1032, 1035, 1037, 1030, 1027};
-  static constexpr int kAlwaysEnabled[] = {1031, 1017, 1022, 1024, 1033};
+  static constexpr const CControlDef* kDataButtons[] = {
+      &CSelectDlg::kDept,        &CSelectDlg::kPlu,         &CSelectDlg::kClerk,          &CSelectDlg::kServiceMode,
+      &CSelectDlg::kProgramMode, &CSelectDlg::kKeyboard,    &CSelectDlg::kReportConvert,  &CSelectDlg::kReportViewer};
+  static constexpr const CControlDef* kAlwaysEnabled[] = {&CSelectDlg::kLogo, &CSelectDlg::kDataReceive,
+                                                          &CSelectDlg::kDataSend, &CSelectDlg::kFolderSelect,
+                                                          &CSelectDlg::kBack};
 };
 
 TEST_F(FunctionMenu, EmptyDataFolderDisablesTheDataButtons) {
@@ -257,12 +334,12 @@ TEST_F(FunctionMenu, EmptyDataFolderDisablesTheDataButtons) {
   CEcrTilloraApp app;
   CSelectDlg* menu = OpenMenu(app);
   ASSERT_NE(menu, nullptr);
-  for (int id : kDataButtons) {
-    EXPECT_FALSE(menu->Button(id)->isHidden()) << id;
-    EXPECT_FALSE(menu->Button(id)->isEnabled()) << id;
+  for (const CControlDef* button : kDataButtons) {
+    EXPECT_FALSE(menu->Button(*button)->isHidden()) << button->text;
+    EXPECT_FALSE(menu->Button(*button)->isEnabled()) << button->text;
   }
-  for (int id : kAlwaysEnabled) EXPECT_TRUE(menu->Button(id)->isEnabled()) << id;
-  EXPECT_TRUE(menu->Button(1038)->isHidden());  // "Resurve": no object for window 25
+  for (const CControlDef* button : kAlwaysEnabled) EXPECT_TRUE(menu->Button(*button)->isEnabled()) << button->text;
+  EXPECT_TRUE(menu->Button(CSelectDlg::kReserved)->isHidden());  // "Resurve": no object for window 25
   EXPECT_EQ(menu->windowTitle(), QStringLiteral("ARVO-5X Ver1.00 - ./Data"));
 }
 
@@ -279,14 +356,14 @@ TEST_F(FunctionMenu, FullDataFolderEnablesThemAfterTheFolderIsChosen) {
   CEcrTilloraApp app;
   CSelectDlg* menu = OpenMenu(app);
   ASSERT_NE(menu, nullptr);
-  QTest::mouseClick(menu->Button(1024), Qt::LeftButton);
+  QTest::mouseClick(menu->Button(CSelectDlg::kFolderSelect), Qt::LeftButton);
   ProcessAll();
   EXPECT_EQ(askedTitle, QStringLiteral("Select EcrData Folder"));
   EXPECT_TRUE(answers.texts.isEmpty());  // nothing unsaved: no question
   EXPECT_EQ(app.Config().m_strDataPath, platform::Utf8ToWide(work.Path("Full")));
-  for (int id : kDataButtons) EXPECT_TRUE(menu->Button(id)->isEnabled()) << id;
-  EXPECT_TRUE(menu->Button(1038)->isHidden());
-  EXPECT_TRUE(menu->Button(1024)->isEnabled());
+  for (const CControlDef* button : kDataButtons) EXPECT_TRUE(menu->Button(*button)->isEnabled()) << button->text;
+  EXPECT_TRUE(menu->Button(CSelectDlg::kReserved)->isHidden());
+  EXPECT_TRUE(menu->Button(CSelectDlg::kFolderSelect)->isEnabled());
   EXPECT_EQ(menu->windowTitle(), QStringLiteral("ARVO-5X Ver1.00 - ") + QString::fromStdString(work.Path("Full")));
 }
 
@@ -295,18 +372,45 @@ TEST_F(FunctionMenu, AReloadedObjectSeesItsNewFileAndTheMenuFollows) {
   CEcrTilloraApp app;
   CSelectDlg* menu = OpenMenu(app);
   ASSERT_NE(menu, nullptr);
-  ASSERT_FALSE(menu->Button(1034)->isEnabled());
+  ASSERT_FALSE(menu->Button(CSelectDlg::kDept)->isEnabled());
   work.Write("Data/DEPT.ECR", "x");  // as after receiving the file
-  PostAppMessage(UM_RELOAD_DATA, 2, 17);  // neither a window number nor an index: ignored
+  QCoreApplication::postEvent(&app, new CReloadDataEvent(2, 17));  // neither a window number nor an index: ignored
   ProcessAll();
-  EXPECT_FALSE(menu->Button(1034)->isEnabled());
-  PostAppMessage(UM_RELOAD_DATA, 0, 17);
+  EXPECT_FALSE(menu->Button(CSelectDlg::kDept)->isEnabled());
+  QCoreApplication::postEvent(&app, new CReloadDataEvent(0, 17));
   ProcessAll();
-  EXPECT_TRUE(menu->Button(1034)->isEnabled());
+  EXPECT_TRUE(menu->Button(CSelectDlg::kDept)->isEnabled());
   work.Write("Data/PLU.ECR", "x");
-  PostAppMessage(UM_RELOAD_DATA, 1, 1);  // index 1: the PLU object
+  QCoreApplication::postEvent(&app, new CReloadDataEvent(1, 1));  // index 1: the PLU object
   ProcessAll();
-  EXPECT_TRUE(menu->Button(1011)->isEnabled());
+  EXPECT_TRUE(menu->Button(CSelectDlg::kPlu)->isEnabled());
+}
+
+TEST_F(FunctionMenu, TheChosenFolderIsStoredByTheShellNotByTheMenu) {
+  SetFolderChooserHook([&](const QString&, const QString&) { return QString::fromStdString(work.Path("Full")); });
+  CEcrTilloraApp app;
+  CSelectDlg* menu = OpenMenu(app);
+  ASSERT_NE(menu, nullptr);
+  menu->Button(CSelectDlg::kFolderSelect)->click();
+  EXPECT_EQ(app.Config().m_strDataPath, L"./Data");
+  ProcessAll();
+  EXPECT_EQ(app.Config().m_strDataPath, platform::Utf8ToWide(work.Path("Full")));
+}
+
+TEST_F(FunctionMenu, DialogButtonsOpenTheRegisteredDialogOverTheMenu) {
+  MessageBoxRecorder answers(MsgAnswer::Ok);
+  CEcrTilloraApp app;
+  std::vector<std::pair<FunctionDialog, QWidget*>> opened;
+  for (FunctionDialog dialog : {FunctionDialog::ReportConvert, FunctionDialog::DataReceive})
+    app.Screens().AddDialog(dialog, [&opened, dialog](CEcrDialog& owner) { opened.emplace_back(dialog, &owner); });
+  CSelectDlg* menu = OpenMenu(app);
+  ASSERT_NE(menu, nullptr);
+  menu->Button(CSelectDlg::kDataReceive)->click();
+  menu->Button(CSelectDlg::kDataSend)->click();  // none registered
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, FunctionDialog::DataReceive);
+  EXPECT_EQ(opened[0].second, menu);
+  EXPECT_EQ(answers.texts, QStringList{QStringLiteral("\"EcrDataSend\" is not available in this version.")});
 }
 
 TEST_F(FunctionMenu, CancellingTheFolderChooserChangesNothing) {
@@ -314,10 +418,10 @@ TEST_F(FunctionMenu, CancellingTheFolderChooserChangesNothing) {
   CEcrTilloraApp app;
   CSelectDlg* menu = OpenMenu(app);
   ASSERT_NE(menu, nullptr);
-  QTest::mouseClick(menu->Button(1024), Qt::LeftButton);
+  QTest::mouseClick(menu->Button(CSelectDlg::kFolderSelect), Qt::LeftButton);
   ProcessAll();
   EXPECT_EQ(app.Config().m_strDataPath, L"./Data");
-  EXPECT_TRUE(menu->Button(1024)->isEnabled());
+  EXPECT_TRUE(menu->Button(CSelectDlg::kFolderSelect)->isEnabled());
 }
 
 TEST_F(FunctionMenu, ALibraryWithoutDataObjectsHidesTheirButtons) {
@@ -325,8 +429,8 @@ TEST_F(FunctionMenu, ALibraryWithoutDataObjectsHidesTheirButtons) {
   CEcrTilloraApp app;
   CSelectDlg* menu = OpenMenu(app);
   ASSERT_NE(menu, nullptr);
-  for (int id : kDataButtons) EXPECT_TRUE(menu->Button(id)->isHidden()) << id;
-  for (int id : kAlwaysEnabled) EXPECT_FALSE(menu->Button(id)->isHidden()) << id;
+  for (const CControlDef* button : kDataButtons) EXPECT_TRUE(menu->Button(*button)->isHidden()) << button->text;
+  for (const CControlDef* button : kAlwaysEnabled) EXPECT_FALSE(menu->Button(*button)->isHidden()) << button->text;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "model_library/tests/ReportFixtures.h"
+#include "testing/ReportFixtures.h"
 #include "testing/TempFolder.h"
 
 using namespace fixtures;

@@ -8,7 +8,7 @@
 
 #include "model_library/reports/CsvTableReader.h"
 #include "model_library/reports/ReportCsv.h"
-#include "model_library/tests/ReportFixtures.h"
+#include "testing/ReportFixtures.h"
 
 using namespace fixtures;
 

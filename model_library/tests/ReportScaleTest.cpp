@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "model_library/reports/ReportCsv.h"
-#include "model_library/tests/ReportFixtures.h"
+#include "testing/ReportFixtures.h"
 #include "testing/TempFolder.h"
 
 using namespace fixtures;

@@ -5,7 +5,7 @@
 
 #include "common/ValueFormat.h"
 #include "model_library/reports/ReportValueFormat.h"
-#include "model_library/tests/ReportFixtures.h"
+#include "testing/ReportFixtures.h"
 
 namespace {
 

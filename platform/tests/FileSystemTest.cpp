@@ -128,4 +128,21 @@ TEST(FileSystemTest, ExecutableFolderEndsWithASlash) {
   EXPECT_EQ(L'/', folder.back());
 }
 
+// A new file gets the mode the process's mask allows, and asking the mask
+// leaves it as it was.
+TEST(FileSystemTest, NewFilesFollowTheMaskWithoutChangingIt) {
+  TempFolder folder;
+  for (mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
+    SCOPED_TRACE(mask);
+    const mode_t previous = ::umask(mask);
+    const std::string name = "mask" + std::to_string(mask) + ".ecr";
+    ASSERT_TRUE(platform::WriteFileAtomic(platform::FromNativePath(folder.File(name)), std::string("x")));
+    const mode_t after = ::umask(previous);
+    EXPECT_EQ(after, mask);
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.File(name).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+  }
+}
+
 }  // namespace

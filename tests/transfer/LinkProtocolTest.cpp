@@ -2,8 +2,8 @@
 // rule, the retry policy and the two procedures, over the in-memory transport.
 #include <gtest/gtest.h>
 
-#include "platform/ScriptedTransport.h"
 #include "platform/TransferResult.h"
+#include "testing/ScriptedTransport.h"
 #include "transfer/FileTransfer.h"
 #include "transfer/LinkFrames.h"
 
@@ -64,7 +64,7 @@ class LinkTest : public ::testing::Test {
     for (const Bytes& reply : replies) m_transport.Deliver(reply);
   }
 
-  platform::CScriptedTransport m_transport;
+  ecrtest::CScriptedTransport m_transport;
   CComPort m_port;
   uint32_t m_nResult = platform::TR_NOT_COMPLETED;
   CLinkProtocol m_link;
@@ -95,7 +95,7 @@ TEST(LinkFrames, ChecksumEncodingAndFixedFrames) {
 TEST_F(LinkTest, FramesWhoseLengthIsAMultipleOf8GoOutAs2Writes) {
   for (size_t n : {128u, 8u, 5u, 129u}) {
     SCOPED_TRACE(n);
-    platform::CScriptedTransport transport;
+    ecrtest::CScriptedTransport transport;
     CComPort port;
     port.Attach(transport);
     uint32_t nResult = 1;
@@ -134,7 +134,7 @@ TEST(LinkRetries, ReplySequencesGiveTheirResults) {
   const Bytes frame = {0xD0, 0x06, 0x00, 0x00};
   for (const RetryCase& c : cases) {
     SCOPED_TRACE(c.pszName);
-    platform::CScriptedTransport transport;
+    ecrtest::CScriptedTransport transport;
     CComPort port;
     port.Attach(transport);
     uint32_t nResult = platform::TR_NOT_COMPLETED;
@@ -173,7 +173,7 @@ TEST(LinkDataFrames, ReadDataFrameJudgesFrames) {
   };
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.pszName);
-    platform::CScriptedTransport transport;
+    ecrtest::CScriptedTransport transport;
     CComPort port;
     port.Attach(transport);
     uint32_t nResult = 1;
@@ -187,7 +187,7 @@ TEST(LinkDataFrames, ReadDataFrameJudgesFrames) {
   }
 }
 
-TEST_F(LinkTest, SendingTheSpecExampleFileWithItsHeaderStep) {
+TEST_F(LinkTest, SendingTheSixByteExampleFileWithItsHeaderStep) {
   Replies({kAckReply, kAckReply, kAckReply, kAckReply});
   CMemorySource source({0x02, 0x00, 0x41, 0x42, 0x43, 0x44});
   SendJob job{5, false, true, 6};
@@ -221,7 +221,7 @@ TEST(LinkSendShapes, EndMarkClosesTheLastShortFrameOrComesAlone) {
   };
   for (const SendShapeCase& c : cases) {
     SCOPED_TRACE(c.nSize);
-    platform::CScriptedTransport transport;
+    ecrtest::CScriptedTransport transport;
     CComPort port;
     port.Attach(transport);
     uint32_t nResult = 1;
@@ -292,4 +292,28 @@ TEST_F(LinkTest, UnwritableReceivedDataGives0x804) {
   EXPECT_FALSE(ReceiveFileFromEcr(m_link, ReceiveJob{1, 0, false, 0}, sink, m_progress));
   EXPECT_EQ(m_nResult, platform::TR_FILE_WRITE);
   EXPECT_EQ(m_progress.m_nStops, 1);
+}
+
+TEST(ComPortLines, RtsGoesOnBeforeDtrInTwoSteps) {
+  ecrtest::CScriptedTransport transport;
+  CComPort port;
+  port.Attach(transport);
+  port.SwitchOnRtsAndDtr();
+  using Step = std::pair<platform::ModemLine, bool>;
+  EXPECT_EQ(transport.ModemSteps(),
+            (std::vector<Step>{{platform::ModemLine::Rts, true}, {platform::ModemLine::Dtr, true}}));
+}
+
+TEST(ComPortLines, DiscardingUntilQuietDropsWhatWaitsAndKeepsWhatComesLater) {
+  ecrtest::CScriptedTransport transport;
+  CComPort port;
+  port.Attach(transport);
+  transport.Deliver({0x30, 0x31, 0x1A, 0x4B, 0x00});  // the tail of a frame nobody answers
+  EXPECT_EQ(port.DiscardUntilQuiet(100, 1000), LinkStatus::Ok);
+  EXPECT_EQ(transport.Unread(), 0u);
+  EXPECT_TRUE(transport.WrittenBytes().empty());
+  transport.Deliver({0xD9, 0x06, 0xDF, 0x00});
+  uint8_t byte = 0;
+  ASSERT_EQ(port.NextByte(byte), LinkStatus::Ok);
+  EXPECT_EQ(byte, 0xD9);
 }

@@ -3,12 +3,12 @@
 // byte the PC sends and answers as the script says.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include "TransferHarness.h"
+#include "platform/PseudoTerminal.h"
 #include "platform/TransferResult.h"
+#include "testing/TransferHarness.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -20,18 +20,10 @@ const Bytes kNak = {0xD9, 0x15, 0xEE, 0x00};
 class ScriptedPeer : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_nMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(m_nMaster, 0);
-    ::grantpt(m_nMaster);
-    ::unlockpt(m_nMaster);
-    m_strDevice = ::ptsname(m_nMaster);
-    // Held open so that the master end sees no hang-up before Sendrix opens it.
-    m_nSlave = ::open(m_strDevice.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_TRUE(m_pty.Create());
+    m_nMaster = m_pty.Descriptor();
+    m_strDevice = m_pty.DevicePath();
     m_sandbox.WriteStandardList();
-  }
-  void TearDown() override {
-    ::close(m_nSlave);
-    ::close(m_nMaster);
   }
 
   // The next n bytes from the PC (a test time-out of 5 s guards a hang).
@@ -51,9 +43,9 @@ class ScriptedPeer : public ::testing::Test {
   void Send(const Bytes& bytes) { ASSERT_EQ(::write(m_nMaster, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
 
   CSendrixSandbox m_sandbox;
+  platform::CPseudoTerminal m_pty;
   std::string m_strDevice;
   int m_nMaster = -1;
-  int m_nSlave = -1;
 };
 
 }  // namespace

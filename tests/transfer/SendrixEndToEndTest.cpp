@@ -7,9 +7,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "TransferHarness.h"
+#include "platform/PseudoTerminal.h"
 #include "platform/TransferResult.h"
+#include "testing/ProgramRun.h"
+#include "testing/TransferHarness.h"
 
 namespace {
 
@@ -188,6 +192,9 @@ TEST_F(SendrixEndToEnd, FileProblemsGiveTheirCodes) {
   CSimulator sim(Memory());
   // Nothing to send.
   ExpectResult(m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 1, 5, 1, 1, 0)), platform::TR_FILE_OPEN);
+  // A FIFO in the file's place is no file to send (opening it would wait for a writer).
+  ASSERT_EQ(::mkfifo(Data("CLERK.ECR").c_str(), 0600), 0);
+  ExpectResult(m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 1, 7, 1, 1, 0)), platform::TR_FILE_OPEN);
   // An empty file shows 0/0 and is not sent.
   WriteBytes(Data("DEPT.ECR"), {});
   SendrixOutcome empty = m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 1, 5, 1, 1, 0));
@@ -204,6 +211,83 @@ TEST_F(SendrixEndToEnd, FileProblemsGiveTheirCodes) {
   WriteBytes(Data("DEPT.ECR"), {9, 9});
   ExpectResult(m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 0, 5, 1, 1, 0)), platform::TR_FILE_WRITE);
   EXPECT_EQ(ReadBytes(Data("DEPT.ECR")), std::vector<uint8_t>({9, 9}));
+  EXPECT_FALSE(std::filesystem::is_symlink(Data("DEPT.ECR.part"))) << "the empty part file is removed";
+}
+
+// Rates without a standard speed constant among them; the simulator paces
+// its line at the same rate. At 110 baud a few bytes take seconds.
+struct RateCase {
+  uint32_t nBaudRate;
+  size_t nSize;
+};
+
+TEST_F(SendrixEndToEnd, AnyRateARegisterMayUseWorksBothWays) {
+  const RateCase cases[] = {{110, 3}, {14400, 200}, {56000, 200}, {128000, 200}, {256000, 200}};
+  for (const RateCase& c : cases) {
+    SCOPED_TRACE(c.nBaudRate);
+    const std::vector<uint8_t> content = PatternBytes(c.nSize);
+    WriteBytes(Data("S_MODE.ECR"), content);
+    std::filesystem::remove(Memory() + "S_MODE.ECR");
+    CSimulator sim(Memory(), {"--baud", std::to_string(c.nBaudRate)});
+    ExpectResult(m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 1, 1, 1, 0, 0, c.nBaudRate)),
+                 platform::TR_DONE);
+    EXPECT_EQ(ReadBytes(Memory() + "S_MODE.ECR"), content);
+    std::filesystem::remove(Data("S_MODE.ECR"));
+    ExpectResult(m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 0, 1, 1, 0, 0, c.nBaudRate)),
+                 platform::TR_DONE);
+    EXPECT_EQ(ReadBytes(Data("S_MODE.ECR")), content);
+  }
+}
+
+TEST_F(SendrixEndToEnd, PortWithoutPermissionSaysHowToGetAccess) {
+  platform::CPseudoTerminal pty;
+  ASSERT_TRUE(pty.Create());
+  WriteBytes(Data("DEPT.ECR"), PatternBytes(10));
+  std::vector<std::string> args = m_sandbox.Arguments(pty.DevicePath(), 1, 5, 1, 1, 0);
+  SendrixOutcome outcome;
+  if (::geteuid() == 0) {
+    outcome = m_sandbox.RunAsNobody(args);  // nobody is not in the tty device's group
+  } else {
+    std::filesystem::permissions(pty.DevicePath(), std::filesystem::perms::none);
+    outcome = m_sandbox.Run(args);
+  }
+  ExpectResult(outcome, platform::TR_PORT_OPEN);
+  EXPECT_NE(outcome.strErrors.find(pty.DevicePath()), std::string::npos) << outcome.strErrors;
+  EXPECT_NE(outcome.strErrors.find("dialout"), std::string::npos) << outcome.strErrors;
+  EXPECT_NE(outcome.strErrors.find("udev rule"), std::string::npos) << outcome.strErrors;
+}
+
+TEST_F(SendrixEndToEnd, NextItemStartsCleanWhileTheRegisterStillSendsTheFailedOne) {
+  // At 2400 baud a data frame takes half a second on the line.
+  constexpr uint32_t kBaudRate = 2400;
+  WriteBytes(Memory() + "PLU.ECR", PatternBytes(1000));
+  WriteBytes(Data("S_MODE.ECR"), PatternBytes(100));
+  std::filesystem::create_symlink("/dev/full", Data("PLU.ECR.part"));
+  CSimulator sim(Memory(), {"--baud", std::to_string(kBaudRate)});
+  // The receive fails on writing what its first frame carried, after it
+  // acknowledged the frame; the register goes on with the second frame.
+  ExpectResult(m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 0, 6, 1, 1, 0, kBaudRate)),
+               platform::TR_FILE_WRITE);
+  ExpectResult(m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 1, 1, 1, 0, 0, kBaudRate)),
+               platform::TR_DONE);
+  EXPECT_EQ(ReadBytes(Memory() + "S_MODE.ECR"), PatternBytes(100));
+}
+
+// With --once the simulator serves one transfer and ends once the PC has
+// read its last reply and closed the line.
+TEST_F(SendrixEndToEnd, OnceSimulatorLetsThePcReadItsLastReply) {
+  const std::vector<uint8_t> content = PatternBytes(300);
+  WriteBytes(Data("CLERK.ECR"), content);
+  for (int direction : {1, 0}) {
+    SCOPED_TRACE(direction == 1 ? "send" : "receive");
+    if (direction == 0) std::filesystem::remove(Data("CLERK.ECR"));
+    CSimulator sim(Memory(), {"--once"});
+    ExpectResult(m_sandbox.Run(m_sandbox.Arguments(sim.Device(), direction, 7, 1, 1, 0)),
+                 platform::TR_DONE);
+    EXPECT_EQ(sim.WaitForEnd(), 0);
+    EXPECT_EQ(ReadBytes(Memory() + "CLERK.ECR"), content);
+    EXPECT_EQ(ReadBytes(Data("CLERK.ECR")), content);
+  }
 }
 
 // Sending PLU.ECR (header step, two data frames) against a simulator with a fault.
@@ -253,6 +337,7 @@ TEST_F(SendrixEndToEnd, RefusedReceiveKeepsThePreviousFile) {
   CSimulator sim(Memory());  // its memory has no DEPT.ECR: the register refuses
   ExpectResult(m_sandbox.Run(m_sandbox.Arguments(sim.Device(), 0, 5, 1, 1, 0)), platform::TR_REFUSED);
   EXPECT_EQ(ReadBytes(Data("DEPT.ECR")), std::vector<uint8_t>({4, 5, 6}));
+  EXPECT_FALSE(FileExists(Data("DEPT.ECR.part"))) << "nothing came, so no part file stays";
 }
 
 // Starts a receive against a register that goes silent after `frames` frames,
@@ -275,7 +360,7 @@ TEST_F(SendrixEndToEnd, CloseRequestWhileTheRegisterIsSilentEndsWithResult1) {
   SendrixOutcome silentFromStart = CloseWhileSilent(m_sandbox, Memory(), 0);
   ExpectResult(silentFromStart, platform::TR_NOT_COMPLETED);
   EXPECT_EQ(ReadBytes(Data("PLU.ECR")), std::vector<uint8_t>({7, 7, 7}));
-  EXPECT_TRUE(ReadBytes(Data("PLU.ECR.part")).empty());
+  EXPECT_FALSE(FileExists(Data("PLU.ECR.part")));
 
   // Silent after the command and two data frames: 128 bytes came.
   SendrixOutcome silentMidway = CloseWhileSilent(m_sandbox, Memory(), 3);
@@ -287,36 +372,19 @@ TEST_F(SendrixEndToEnd, CloseRequestWhileTheRegisterIsSilentEndsWithResult1) {
 
 }  // namespace
 
-namespace {
-
-// Runs a program of build/bin with its output in a file; returns its status.
-int RunProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& outputPath, std::string& output) {
-  platform::CChildProcess process;
-  platform::ProcessOptions options;
-  options.strStdoutPath = outputPath;
-  options.strStderrPath = outputPath + ".err";
-  if (!process.Start(std::string(ECR_BIN_DIR) + "/" + program, args, options)) return -1;
-  int status = process.Wait();
-  std::vector<uint8_t> bytes = ReadBytes(outputPath);
-  std::vector<uint8_t> errors = ReadBytes(outputPath + ".err");
-  output.assign(bytes.begin(), bytes.end());
-  output.append(errors.begin(), errors.end());
-  return status;
-}
-
-}  // namespace
-
 TEST_F(SendrixEndToEnd, HelpAndUsageErrors) {
-  std::string output, path = m_sandbox.Scratch() + "help.txt";
-  EXPECT_EQ(RunProgram("Sendrix", {"--help"}, path, output), 0);
-  EXPECT_NE(output.find("Usage: Sendrix"), std::string::npos);
-  EXPECT_EQ(RunProgram("ecrsim", {"--help"}, path, output), 0);
-  EXPECT_NE(output.find("--silent-after"), std::string::npos);
-  EXPECT_EQ(RunProgram("ecrsim", {"--nak"}, path, output), 2);
-  EXPECT_NE(output.find("needs a value"), std::string::npos);
-  EXPECT_EQ(RunProgram("ecrsim", {"--bad-frames", "odd,wrong"}, path, output), 2);
-  EXPECT_EQ(RunProgram("ecrsim", {"--frobnicate"}, path, output), 2);
+  const std::string scratch = m_sandbox.Scratch();
+  ProgramResult help = RunProgram("Sendrix", {"--help"}, scratch);
+  EXPECT_EQ(help.nExitCode, 0);
+  EXPECT_NE(help.strOut.find("Usage: Sendrix"), std::string::npos);
+  help = RunProgram("ecrsim", {"--help"}, scratch);
+  EXPECT_EQ(help.nExitCode, 0);
+  EXPECT_NE(help.strOut.find("--silent-after"), std::string::npos);
+  ProgramResult missing = RunProgram("ecrsim", {"--nak"}, scratch);
+  EXPECT_EQ(missing.nExitCode, 2);
+  EXPECT_NE(missing.strErr.find("needs a value"), std::string::npos);
+  EXPECT_EQ(RunProgram("ecrsim", {"--bad-frames", "odd,wrong"}, scratch).nExitCode, 2);
+  EXPECT_EQ(RunProgram("ecrsim", {"--frobnicate"}, scratch).nExitCode, 2);
 }
 
 TEST_F(SendrixEndToEnd, SimulatorLinkNamesItsDevice) {

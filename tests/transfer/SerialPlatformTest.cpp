@@ -10,28 +10,12 @@
 #include "platform/HexTrace.h"
 #include "platform/NamedEvent.h"
 #include "platform/Process.h"
-#include "platform/ScriptedTransport.h"
+#include "platform/PseudoTerminal.h"
 #include "platform/SerialPort.h"
+#include "platform/SerialRate.h"
+#include "testing/ScriptedTransport.h"
 
 namespace {
-
-// A pseudo-terminal: the test plays the far end on the master side.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    m_nMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ::grantpt(m_nMaster);
-    ::unlockpt(m_nMaster);
-    m_strDevice = ::ptsname(m_nMaster);
-  }
-  ~PseudoTerminal() { ::close(m_nMaster); }
-  int Master() const { return m_nMaster; }
-  const std::string& Device() const { return m_strDevice; }
-
- private:
-  int m_nMaster;
-  std::string m_strDevice;
-};
 
 // The next byte, waiting for the descriptor only when none is buffered.
 int WaitAndRead(platform::CSerialTransport& port) {
@@ -44,29 +28,47 @@ int WaitAndRead(platform::CSerialTransport& port) {
 
 }  // namespace
 
+// The test plays the far end on the master side of a pseudo-terminal.
 TEST(TermiosPort, RawBytesBothWaysWithoutBlocking) {
-  PseudoTerminal pty;
+  platform::CPseudoTerminal pty;
+  ASSERT_TRUE(pty.Create());
   platform::CTermiosPort port;
   EXPECT_FALSE(port.Open("/nonexistent/tty", {}));
   EXPECT_FALSE(port.Open("/dev/null", {}));  // not a tty
-  EXPECT_FALSE(port.Open(pty.Device(), {12345, platform::SerialParity::Odd}));  // no such rate
-  ASSERT_TRUE(port.Open(pty.Device(), {115200, platform::SerialParity::Odd}));
-  port.SetModemLines(true, true);
+  EXPECT_FALSE(port.Open(pty.DevicePath(), {0, platform::SerialParity::Odd}));  // no rate at all
+  ASSERT_TRUE(port.Open(pty.DevicePath(), {115200, platform::SerialParity::Odd}));
+  port.SetModemLine(platform::ModemLine::Rts, true);
+  port.SetModemLine(platform::ModemLine::Dtr, true);
   EXPECT_EQ(port.ReadByte(), platform::CSerialTransport::kNoByte);
   EXPECT_EQ(port.QueueLength(), 0);
   // Bytes a line discipline would change (CR, ^C, ^S, ^D) pass untouched.
   const uint8_t fromFar[] = {0x0D, 0x03, 0x13, 0x04, 0xFF, 0x0A};
-  ASSERT_EQ(::write(pty.Master(), fromFar, sizeof fromFar), static_cast<ssize_t>(sizeof fromFar));
+  ASSERT_EQ(::write(pty.Descriptor(), fromFar, sizeof fromFar), static_cast<ssize_t>(sizeof fromFar));
   for (uint8_t expected : fromFar) EXPECT_EQ(WaitAndRead(port), expected);
   const uint8_t toFar[] = {0xD0, 0x0A, 0x0D, 0x11};
   ASSERT_EQ(port.WriteSome(toFar, sizeof toFar), 4);
   uint8_t received[4] = {};
-  pollfd entry{pty.Master(), POLLIN, 0};
+  pollfd entry{pty.Descriptor(), POLLIN, 0};
   ::poll(&entry, 1, 5000);
-  ASSERT_EQ(::read(pty.Master(), received, sizeof received), 4);
+  ASSERT_EQ(::read(pty.Descriptor(), received, sizeof received), 4);
   EXPECT_EQ(std::vector<uint8_t>(received, received + 4), std::vector<uint8_t>(toFar, toFar + 4));
   port.Close();
   EXPECT_EQ(port.ReadByte(), platform::CSerialTransport::kLinkFailed);
+}
+
+// Standard rates through their constants, the others through the kernel's
+// arbitrary-rate interface; the device reports each rate back.
+TEST(TermiosPort, TakesAnyRateARegisterMayUse) {
+  platform::CPseudoTerminal pty;
+  ASSERT_TRUE(pty.Create());
+  for (uint32_t nRate : {110u, 300u, 9600u, 14400u, 56000u, 115200u, 128000u, 256000u}) {
+    SCOPED_TRACE(nRate);
+    platform::CTermiosPort port;
+    ASSERT_TRUE(port.Open(pty.DevicePath(), {nRate, platform::SerialParity::Odd}));
+    uint32_t nActual = 0;
+    ASSERT_TRUE(platform::GetBaudRate(port.Descriptor(), nActual));
+    EXPECT_EQ(nActual, nRate);
+  }
 }
 
 TEST(HexTrace, WritesAndReceivedRunsAsHexLines) {
@@ -74,7 +76,7 @@ TEST(HexTrace, WritesAndReceivedRunsAsHexLines) {
   size_t size = 0;
   std::FILE* trace = ::open_memstream(&buffer, &size);
   {
-    platform::CScriptedTransport inner;
+    ecrtest::CScriptedTransport inner;
     inner.Deliver({0xD9, 0x06, 0xDF, 0x00});
     platform::CTracingTransport traced(inner, trace);
     const uint8_t frame[] = {0xD0, 0x06, 0x00, 0x00};

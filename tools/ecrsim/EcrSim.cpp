@@ -2,13 +2,15 @@
 // trying the toolkit without a register. It prints the device path of its end
 // of the line and serves transfers from and to a folder that plays the
 // register's memory, with faults injected on request.
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <system_error>
 
+#include "platform/StopRequest.h"
 #include "tools/ecrsim/RegisterLine.h"
 #include "tools/ecrsim/RegisterMemory.h"
 #include "tools/ecrsim/RegisterSession.h"
@@ -20,7 +22,9 @@ const char kUsage[] =
     "\n"
     "Simulates a cash register on a pseudo-terminal. The first line on standard\n"
     "output is the device path to give the transfer program (Sendrix) as its\n"
-    "port. Runs until killed, or with --once for one transfer.\n"
+    "port. Runs until SIGTERM, SIGINT or SIGHUP, or with --once for one transfer\n"
+    "(then it ends once the PC has closed the line, so that its last reply is\n"
+    "read, or after 5 seconds).\n"
     "\n"
     "The register's memory is a folder: a file sent with command 0xD0 is stored\n"
     "under the name of its item (1 S_MODE.ECR, 2 GRP_HEAD.ECR, 3 GRP_FOOT.ECR,\n"
@@ -30,6 +34,9 @@ const char kUsage[] =
     "20 ALPL, 21 MTPL, 22 HOUR, 23 OTAC, 24 OT1C, 25 FLEJ, 26 LAEJ, 27 OLEJ,\n"
     "28 DAEJ, 31 ATCL, 32 FIGT, 33 ACGT, 35 ADGT, 36 APGT, 47 ATCG) with the\n"
     "newest file CODE*.ecr in the folder. An item without a file is refused.\n"
+    "Four bytes that are no reply where the PC's reply to a data frame is due\n"
+    "are taken as the PC's next command: the transfer is abandoned and the\n"
+    "command served.\n"
     "\n"
     "  --folder DIR        the register's memory (default: the current directory)\n"
     "  --link PATH         also make PATH a symbolic link to the device\n"
@@ -55,13 +62,8 @@ struct Options {
   FaultOptions faults;
 };
 
-// Path of the link to remove when a signal ends the simulator.
-char g_szLink[4096];
-
-void OnSignal(int) {
-  if (g_szLink[0]) ::unlink(g_szLink);
-  ::_exit(0);
-}
+// How long --once waits for the PC to close the line after the transfer.
+constexpr int kPcCloseLimitMs = 5000;
 
 bool ParseCount(const char* text, int& value) {
   char* end = nullptr;
@@ -126,11 +128,15 @@ int ParseOptions(int argc, char** argv, Options& options) {
   return 0;
 }
 
-bool MakeLink(const std::string& link, const std::string& device) {
-  ::unlink(link.c_str());
-  if (::symlink(device.c_str(), link.c_str()) != 0) return false;
-  std::snprintf(g_szLink, sizeof g_szLink, "%s", link.c_str());
-  return true;
+bool MakeLink(const std::string& link, const std::string& device, std::error_code& error) {
+  std::filesystem::remove(link, error);
+  std::filesystem::create_symlink(device, link, error);
+  return !error;
+}
+
+void RemoveLink(const std::string& link) {
+  std::error_code ignored;
+  if (!link.empty()) std::filesystem::remove(link, ignored);
 }
 
 }  // namespace
@@ -145,12 +151,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ecrsim: cannot create a pseudo-terminal: %s\n", std::strerror(errno));
     return 1;
   }
-  std::signal(SIGTERM, OnSignal);
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGHUP, OnSignal);
-  if (!options.strLink.empty() && !MakeLink(options.strLink, line.DevicePath())) {
+  // A close request ends the wait for the PC, so that the link is removed.
+  platform::InstallStopRequestHandlers();
+  std::error_code linkError;
+  if (!options.strLink.empty() && !MakeLink(options.strLink, line.DevicePath(), linkError)) {
     std::fprintf(stderr, "ecrsim: cannot make the link %s: %s\n", options.strLink.c_str(),
-                 std::strerror(errno));
+                 linkError.message().c_str());
     return 1;
   }
   std::printf("%s\n", line.DevicePath().c_str());
@@ -161,7 +167,8 @@ int main(int argc, char** argv) {
   bool bLineOk;
   do {
     bLineOk = session.ServeOne();
-  } while (bLineOk && !options.bOnce);
-  if (g_szLink[0]) ::unlink(g_szLink);
-  return bLineOk ? 0 : 1;
+  } while (bLineOk && !options.bOnce && !platform::StopRequested());
+  if (bLineOk && options.bOnce) line.AwaitPcClose(kPcCloseLimitMs);
+  RemoveLink(options.strLink);
+  return bLineOk || platform::StopRequested() ? 0 : 1;
 }

@@ -1,14 +1,11 @@
 #include "tools/ecrsim/RegisterLine.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/prctl.h>
-#include <termios.h>
-#include <unistd.h>
+#include <chrono>
+#include <thread>
+
+#include "platform/StopRequest.h"
+#include "platform/Waiting.h"
 
 namespace {
 
@@ -20,82 +17,76 @@ constexpr int kWriteStallMs = 2000;
 
 }  // namespace
 
-CRegisterLine::~CRegisterLine() {
-  if (m_nSlave >= 0) ::close(m_nSlave);
-  if (m_nMaster >= 0) ::close(m_nMaster);
-}
-
 bool CRegisterLine::Create(uint32_t nBaudRate) {
-  m_nMaster = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (m_nMaster < 0 || ::grantpt(m_nMaster) != 0 || ::unlockpt(m_nMaster) != 0) return false;
-  char name[128];
-  if (::ptsname_r(m_nMaster, name, sizeof name) != 0) return false;
-  m_strDevice = name;
-  m_nSlave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (m_nSlave < 0) return false;
-  // Raw from the start, so nothing is echoed before the PC sets its own mode.
-  termios tio{};
-  if (::tcgetattr(m_nSlave, &tio) != 0) return false;
-  ::cfmakeraw(&tio);
-  if (::tcsetattr(m_nSlave, TCSANOW, &tio) != 0) return false;
-  int flags = ::fcntl(m_nMaster, F_GETFL);
-  if (flags < 0 || ::fcntl(m_nMaster, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+  if (!m_pty.Create()) return false;
   if (nBaudRate > 0) {
     m_nCharNs = static_cast<int64_t>(kBitsPerChar) * 1000000000LL / nBaudRate;
-    ::prctl(PR_SET_TIMERSLACK, 1UL);  // wake-ups on time, not 50 µs late
+    platform::RequestPreciseWakeups();  // wake-ups on time, not 50 µs late
   }
   return true;
 }
 
 int64_t CRegisterLine::Now() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 void CRegisterLine::SleepUntil(int64_t ns) {
-  timespec ts{static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
-  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-  }
+  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns)));
+}
+
+bool CRegisterLine::WaitForLine(short events, int timeoutMs) {
+  platform::WaitEntry entries[] = {{m_pty.Descriptor(), events, false},
+                                   {platform::StopRequestDescriptor(), platform::kWaitRead, false}};
+  int nReady = platform::WaitForAny(entries, platform::StopRequestDescriptor() >= 0 ? 2 : 1, timeoutMs);
+  return nReady > 0 && !platform::StopRequested();
 }
 
 bool CRegisterLine::Fill(int idleMs) {
   for (;;) {
-    ssize_t n = ::read(m_nMaster, m_abBuffer, sizeof m_abBuffer);
+    long n = m_pty.Read(m_abBuffer, sizeof m_abBuffer);
     if (n > 0) {
       m_nUsed = static_cast<size_t>(n);
       m_nPos = 0;
       m_nArrivalNs = std::max(m_nArrivalNs, Now()) + m_nCharNs * n;
       return true;
     }
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-    pollfd entry{m_nMaster, POLLIN, 0};
-    int ready = ::poll(&entry, 1, idleMs);
-    if (ready == 0) return false;
-    if (ready < 0 && errno != EINTR) return false;
+    if (n < 0 || !WaitForLine(platform::kWaitRead, idleMs)) return false;
   }
 }
 
 bool CRegisterLine::ReadByte(uint8_t& byte, int idleMs) {
+  if (!m_unread.empty()) {
+    byte = m_unread.back();
+    m_unread.pop_back();
+    return true;
+  }
   if (m_nPos == m_nUsed && !Fill(idleMs)) return false;
   byte = m_abBuffer[m_nPos++];
   return true;
 }
 
+void CRegisterLine::Unread(const uint8_t* bytes, size_t size) {
+  // Kept in reverse, so that the next byte to read is at the back.
+  m_unread.insert(m_unread.end(), std::make_reverse_iterator(bytes + size),
+                  std::make_reverse_iterator(bytes));
+}
+
 void CRegisterLine::DiscardInput() {
+  m_unread.clear();
   m_nPos = m_nUsed = 0;
-  ::tcflush(m_nMaster, TCIFLUSH);
+  m_pty.DiscardInput();
 }
 
 bool CRegisterLine::WriteNow(const uint8_t* data, size_t size) {
   while (size > 0) {
-    ssize_t n = ::write(m_nMaster, data, size);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-      pollfd entry{m_nMaster, POLLOUT, 0};
-      if (::poll(&entry, 1, kWriteStallMs) == 0) return false;
+    long n = m_pty.Write(data, size);
+    if (n < 0) return false;
+    if (n == 0) {
+      if (!WaitForLine(platform::kWaitWrite, kWriteStallMs)) return false;
       continue;
     }
-    if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
   }
@@ -109,6 +100,8 @@ bool CRegisterLine::Write(const std::vector<uint8_t>& bytes) {
   const size_t nBatch = static_cast<size_t>(std::max<int64_t>(1, kBatchNs / m_nCharNs));
   size_t nSent = 0;
   while (nSent < bytes.size()) {
+    // At a low rate a frame takes seconds; a close request need not wait for it.
+    if (platform::StopRequested()) return false;
     size_t nNext = std::min(bytes.size(), nSent + nBatch);
     SleepUntil(start + m_nCharNs * static_cast<int64_t>(nNext));
     if (!WriteNow(bytes.data() + nSent, nNext - nSent)) return false;
@@ -118,4 +111,15 @@ bool CRegisterLine::Write(const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-void CRegisterLine::Release() { (void)::ioctl(m_nSlave, TIOCNXCL); }
+void CRegisterLine::Release() { m_pty.ReleaseExclusive(); }
+
+void CRegisterLine::AwaitPcClose(int limitMs) {
+  m_pty.ReleaseSlave();
+  const platform::CDeadline limit(limitMs);
+  uint8_t ignored[256];
+  // Reads fail once the PC's side is closed; what it still sends is dropped.
+  while (m_pty.Read(ignored, sizeof ignored) >= 0) {
+    int left = limit.RemainingMs();
+    if (left == 0 || !WaitForLine(platform::kWaitRead, left)) return;
+  }
+}

@@ -224,27 +224,35 @@ void CRegisterSession::TakeFile(const Command& command) {
   }
 }
 
-bool CRegisterSession::ReadPcReply(bool& bAck) {
+// Accepted for ACK, Rejected for NAK. Four bytes that are no reply are the
+// start of the PC's next command: a PC that abandoned this transfer.
+CRegisterSession::Answer CRegisterSession::ReadPcReply() {
   uint8_t reply[4];
   for (uint8_t& byte : reply)
-    if (!m_line.ReadByte(byte, kIdleMs)) return false;
-  bAck = reply[1] == kAck && Sum(reply, 2) == (reply[2] | (reply[3] << 8));
-  return true;
+    if (!m_line.ReadByte(byte, kIdleMs)) return Answer::Gone;
+  if (reply[0] != kReceive || Sum(reply, 2) != (reply[2] | (reply[3] << 8))) {
+    m_line.Unread(reply, sizeof reply);
+    return Answer::Restart;
+  }
+  return reply[1] == kAck ? Answer::Accepted : Answer::Rejected;
 }
 
 CRegisterSession::Answer CRegisterSession::SendFrame(const std::vector<uint8_t>& chars) {
   ++m_nFrame;
   if (m_faults.nSilentAfter >= 0 && m_nFrame > m_faults.nSilentAfter) return Answer::Silent;
-  std::vector<std::vector<uint8_t>> corrupted;
-  if (m_faults.bOddFrames) corrupted.push_back(OddFrame(chars));
-  if (m_faults.bBadCharFrames) corrupted.push_back(BadCharFrame(chars));
-  if (m_faults.bBadSumFrames) corrupted.push_back(WithSum(chars, 1));
+  // The corrupted copies the faults ask for, then the good one, whose answer counts.
+  std::vector<std::vector<uint8_t>> copies;
+  if (m_faults.bOddFrames) copies.push_back(OddFrame(chars));
+  if (m_faults.bBadCharFrames) copies.push_back(BadCharFrame(chars));
+  if (m_faults.bBadSumFrames) copies.push_back(WithSum(chars, 1));
+  copies.push_back(WithSum(chars));
   for (int nSend = 1; nSend <= kMaxSends; ++nSend) {
-    bool bAck = false;
-    for (const std::vector<uint8_t>& bad : corrupted)
-      if (!m_line.Write(bad) || !ReadPcReply(bAck)) return Answer::Gone;
-    if (!m_line.Write(WithSum(chars)) || !ReadPcReply(bAck)) return Answer::Gone;
-    if (bAck) return Answer::Accepted;
+    Answer answer = Answer::Gone;
+    for (const std::vector<uint8_t>& copy : copies) {
+      answer = m_line.Write(copy) ? ReadPcReply() : Answer::Gone;
+      if (answer == Answer::Gone || answer == Answer::Restart) return answer;
+    }
+    if (answer == Answer::Accepted) return answer;
   }
   return Answer::Gone;
 }
@@ -255,6 +263,10 @@ void CRegisterSession::GiveFile(const Command& command) {
     if (answer == Answer::Silent) {
       Log("silent after %d frames", m_faults.nSilentAfter);
       DrainUntilIdle();
+      return;
+    }
+    if (answer == Answer::Restart) {
+      Log("sending %s abandoned: the PC sent a new command", m_strOutgoingName.c_str());
       return;
     }
     if (answer != Answer::Accepted) {

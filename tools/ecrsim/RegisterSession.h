@@ -34,7 +34,9 @@ class CRegisterSession {
   bool ServeOne();
 
  private:
-  enum class Answer { Accepted, Rejected, Refused, Silent, Gone };
+  // Restart: the PC gave up this transfer and sent its next command instead
+  // of a reply; the command is kept for the next transfer.
+  enum class Answer { Accepted, Rejected, Refused, Silent, Gone, Restart };
   // Keeps an accepted frame before it is acknowledged; false refuses it.
   using KeepFrame = std::function<bool()>;
 
@@ -54,7 +56,7 @@ class CRegisterSession {
   Answer AnswerFrame(bool bValid, const KeepFrame& keep);
   bool Reply(uint8_t code, bool bBadSum = false);
   Answer SendFrame(const std::vector<uint8_t>& frame);
-  bool ReadPcReply(bool& bAck);
+  Answer ReadPcReply();
 
   void TakeFile(const Command& command);
   void GiveFile(const Command& command);

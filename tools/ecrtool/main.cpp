@@ -1,8 +1,11 @@
 #include <cstdio>
 
 #include "EcrTool.h"
+#include "TransferCommands.h"
 
 int main(int argc, char** argv) {
+  int status = EXIT_OK;
+  if (RunTransferCommand(argc, argv, status)) return status;
   ToolOptions options;
   std::string error;
   if (!ParseCommandLine(argc, argv, options, error)) {
@@ -11,6 +14,7 @@ int main(int argc, char** argv) {
   }
   if (options.bHelp) {
     std::fputs(UsageText(), stdout);
+    std::fputs(TransferUsageText(), stdout);
     return EXIT_OK;
   }
   return RunTool(options);

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "../DemoReports.h"
-#include "model_library/tests/ReportFixtures.h"
+#include "testing/ReportFixtures.h"
 #include "platform/FileSystem.h"
 #include "testing/TempFolder.h"
 
