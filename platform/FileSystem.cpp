@@ -267,12 +267,8 @@ bool MatchWildcard(const std::wstring& pattern, const std::wstring& name) {
   return p == pattern.size();
 }
 
-namespace {
-
-// The regular files of the folder whose names match, in directory order,
-// each handed on until the callback answers false.
-template <typename OnFile>
-void ForEachMatchingFile(const std::wstring& folder, const std::wstring& pattern, OnFile onFile) {
+void ForEachFoundFile(const std::wstring& folder, const std::wstring& pattern,
+                      const std::function<bool(const FoundFile&)>& onFile) {
   Dir dir(NativePath(folder));
   if (!dir.handle) return;
   while (dirent* entry = readdir(dir.handle)) {
@@ -284,12 +280,10 @@ void ForEachMatchingFile(const std::wstring& folder, const std::wstring& pattern
   }
 }
 
-}  // namespace
-
 std::vector<FoundFile> FindFilesWithStatus(const std::wstring& folder, const std::wstring& pattern) {
   std::vector<FoundFile> found;
-  ForEachMatchingFile(folder, pattern, [&found](FoundFile file) {
-    found.push_back(std::move(file));
+  ForEachFoundFile(folder, pattern, [&found](const FoundFile& file) {
+    found.push_back(file);
     return true;
   });
   return found;
@@ -297,7 +291,7 @@ std::vector<FoundFile> FindFilesWithStatus(const std::wstring& folder, const std
 
 bool AnyFileMatches(const std::wstring& folder, const std::wstring& pattern) {
   bool any = false;
-  ForEachMatchingFile(folder, pattern, [&any](const FoundFile&) {
+  ForEachFoundFile(folder, pattern, [&any](const FoundFile&) {
     any = true;
     return false;  // one is enough
   });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ struct FoundFile {
   FileStatus status;
 };
 std::vector<FoundFile> FindFilesWithStatus(const std::wstring& folder, const std::wstring& pattern);
+// The same files handed on one by one until the callback answers false,
+// for a question that the first few files may answer.
+void ForEachFoundFile(const std::wstring& folder, const std::wstring& pattern,
+                      const std::function<bool(const FoundFile&)>& onFile);
 
 // Reads at most maxBytes bytes from the start of the file (the last component
 // is matched ignoring case). False when the file cannot be opened or read.

@@ -4,15 +4,20 @@
 
 namespace {
 
-// The report files of one listing of the folder that belong to a kind, in
-// directory order, empty ones skipped.
+// The names of a kind's report files; empty for a kind without a code.
+std::wstring ReportPattern(const wchar_t* code) { return code ? std::wstring(code) + L"*.ecr" : std::wstring(); }
+
+// Empty report files are skipped.
+bool IsReportOfKind(const platform::FoundFile& file, const std::wstring& pattern) {
+  return !pattern.empty() && file.status.nSize != 0 && platform::MatchWildcard(pattern, platform::FileNameOf(file.strPath));
+}
+
+// The report files of one listing of the folder that belong to a kind, in directory order.
 std::vector<std::wstring> ReportsOfKind(const std::vector<platform::FoundFile>& listing, const wchar_t* code) {
   std::vector<std::wstring> found;
-  if (!code) return found;
-  const std::wstring pattern = std::wstring(code) + L"*.ecr";
+  const std::wstring pattern = ReportPattern(code);
   for (const platform::FoundFile& file : listing)
-    if (file.status.nSize != 0 && platform::MatchWildcard(pattern, platform::FileNameOf(file.strPath)))
-      found.push_back(file.strPath);
+    if (IsReportOfKind(file, pattern)) found.push_back(file.strPath);
   return found;
 }
 
@@ -30,9 +35,15 @@ std::vector<std::wstring> CEcrReport::FindReports(const std::wstring& folder, in
 int CEcrReport::SetFolder(const wchar_t* folder) {
   m_bExists = 0;
   m_strFolder = folder ? folder : L"";
-  const std::vector<platform::FoundFile> listing = ListReports(m_strFolder);
-  for (int kind = 0; kind < GetTableCount() && !m_bExists; ++kind)
-    if (!ReportsOfKind(listing, GetReportCode(kind)).empty()) m_bExists = 1;
+  if (m_strFolder.empty()) return 0;
+  std::vector<std::wstring> patterns;
+  for (int kind = 0; kind < GetTableCount(); ++kind) patterns.push_back(ReportPattern(GetReportCode(kind)));
+  // The first report file found answers; the folder is not read further.
+  platform::ForEachFoundFile(m_strFolder, L"*.ecr", [this, &patterns](const platform::FoundFile& file) {
+    for (const std::wstring& pattern : patterns)
+      if (IsReportOfKind(file, pattern)) m_bExists = 1;
+    return !m_bExists;
+  });
   return m_bExists;
 }
 
