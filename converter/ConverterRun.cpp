@@ -2,8 +2,10 @@
 
 #include "common/LibrarySession.h"
 #include "common/Profile.h"
+#include "common/ReportCsvName.h"
 #include "model_library/contract/EcrReport.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderIndex.h"
 #include "platform/TextCodec.h"
 
 namespace convra {
@@ -35,19 +37,33 @@ std::string ConversionProblem(const std::wstring& report, const std::wstring& ou
   return "it does not convert, or its CSV file cannot be written into " + Narrow(outputFolder);
 }
 
+// Files of this size or less hold at most the byte-order mark: a report
+// without lines, or a new file that a crash before the run's final sync
+// left empty. Converting them again costs little and loses nothing.
+constexpr uint64_t kEmptyCsvSize = 2;
+
+// A CSV file at least as new as its report holds what the report holds.
+bool CsvIsCurrent(const std::wstring& report, platform::CFolderIndex& output) {
+  const platform::FileStatus csv = output.Status(ReportCsvName(platform::FileNameOf(report)));
+  return csv.bRegular && csv.nSize > kEmptyCsvSize &&
+         csv.nModifiedNs >= platform::GetFileStatusExact(report).nModifiedNs;
+}
+
 // The report store's Save, one report at a time, so that each report that
-// fails is named: the result is 1 when any report was converted.
-int ConvertEach(CEcrReport& store, const std::wstring& outputFolder, std::vector<std::string>& failures) {
-  int converted = 0;
+// fails is named.
+void ConvertEach(CEcrReport& store, const std::wstring& outputFolder, const Options& options, Outcome& outcome) {
+  platform::CFolderIndex output(outputFolder);
   for (size_t i = 0; i < store.m_lstReports.size(); ++i) {
-    if (store.ConvertReport(static_cast<int>(i), outputFolder.c_str())) {
-      converted = 1;
-      continue;
-    }
     const std::wstring& report = store.m_lstReports[i].strPath;
-    failures.push_back(Narrow(platform::FileNameOf(report)) + " was not converted: " + ConversionProblem(report, outputFolder));
+    if (options.bOnlyNew && CsvIsCurrent(report, output)) {
+      ++outcome.nCurrent;
+    } else if (store.ConvertReport(static_cast<int>(i), outputFolder.c_str())) {
+      ++outcome.nConverted;
+    } else {
+      outcome.lstFailures.push_back(Narrow(platform::FileNameOf(report)) + " was not converted: " +
+                                    ConversionProblem(report, outputFolder));
+    }
   }
-  return converted;
 }
 
 }  // namespace
@@ -79,7 +95,8 @@ std::wstring ModelName(const std::wstring& libraryPath) {
 }
 
 int Convert(const std::wstring& inputFolder, const std::wstring& outputFolder, const Settings& settings,
-            std::string& error, std::vector<std::string>& failures) {
+            const Options& options, Outcome& outcome) {
+  std::string& error = outcome.strError;
   if (settings.strLibrary.empty()) {
     error = "no model library is set (section [PATH], key DLL)";
     return EXIT_NOTHING_CONVERTED;
@@ -102,7 +119,13 @@ int Convert(const std::wstring& inputFolder, const std::wstring& outputFolder, c
   }
   reports->Load(nullptr);
   // The kind says it is the report store.
-  if (ConvertEach(*static_cast<CEcrReport*>(reports), outputFolder, failures) != 1) {
+  ConvertEach(*static_cast<CEcrReport*>(reports), outputFolder, options, outcome);
+  // The CSV files were written without a sync each: one for all of them.
+  if (outcome.nConverted > 0 && !platform::SyncFileSystem(outputFolder)) {
+    error = "the CSV files in " + Narrow(outputFolder) + " could not be flushed to the disk";
+    return EXIT_NOTHING_CONVERTED;
+  }
+  if (outcome.nConverted == 0 && (outcome.nCurrent == 0 || !outcome.lstFailures.empty())) {
     error = "no report could be converted into " + Narrow(outputFolder);
     return EXIT_NOTHING_CONVERTED;
   }

@@ -24,9 +24,22 @@ Settings ReadSettings(const std::wstring& settingsPath);
 // The library's file name in capitals, cut before its first ".".
 std::wstring ModelName(const std::wstring& libraryPath);
 
-// Converts and answers the exit code; the reason of a failure goes to
-// `error`, one line for each report that did not convert to `failures`.
+struct Options {
+  // Only the reports whose CSV file is missing or older than the report.
+  bool bOnlyNew = false;
+};
+
+struct Outcome {
+  std::string strError;                   // why nothing was converted
+  std::vector<std::string> lstFailures;   // one line per report that did not convert
+  size_t nConverted = 0;
+  size_t nCurrent = 0;                    // left alone as up to date
+};
+
+// Converts and answers the exit code. The CSV files written reach the disk
+// before it returns. A run that finds every CSV file up to date converted
+// nothing and still succeeded.
 int Convert(const std::wstring& inputFolder, const std::wstring& outputFolder, const Settings& settings,
-            std::string& error, std::vector<std::string>& failures);
+            const Options& options, Outcome& outcome);
 
 }  // namespace convra

@@ -10,7 +10,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
+#include "platform/FolderIndex.h"
 #include "platform/TextCodec.h"
 
 namespace platform {
@@ -91,13 +93,14 @@ struct Target {
   struct stat st {};
 };
 
-Target ExamineTarget(const std::wstring& path) {
+Target ExamineTarget(const std::wstring& path, CFolderIndex* index = nullptr) {
   Target target;
   if (IsStandardOutput(path)) {
     target.kind = TARGET_STDOUT;
     return target;
   }
-  target.strPath = FinalTarget(NativePath(ResolvePath(path)));
+  const std::wstring resolved = index ? index->Resolve(FileNameOf(path)) : ResolvePath(path);
+  target.strPath = FinalTarget(NativePath(resolved));
   if (stat(target.strPath.c_str(), &target.st) != 0) {
     if (errno == ENOENT) target.kind = TARGET_NEW;
     else target.strProblem = ErrorWords(errno);
@@ -171,15 +174,6 @@ mode_t CurrentUmask() {
 
 mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
 
-// Devices, FIFOs and standard output take the bytes as they come.
-bool WriteStream(const Target& target, const uint8_t* data, size_t size) {
-  if (target.kind == TARGET_STDOUT) return WriteAll(STDOUT_FILENO, data, size);
-  int fd = open(target.strPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, data, size);
-  return (close(fd) == 0) && ok;
-}
-
 void SyncFolder(const std::string& folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -187,25 +181,17 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-// A regular file, new or old, replaced through a temporary file beside it.
-bool WriteReplacing(const Target& target, const uint8_t* data, size_t size) {
-  const std::string folder = NarrowFolderOf(target.strPath);
-  RemoveStaleTemporaries(folder);
-  std::string tempName;
-  int fd = CreateLockedTemporary(folder, tempName);
-  if (fd < 0) return false;
-  const bool replacing = target.kind == TARGET_REGULAR;
-  mode_t mode = replacing ? (target.st.st_mode & 07777) : NewFileMode();
-  // Another user's file stays theirs when root replaces it; others cannot
-  // change the owner and keep their own.
-  if (replacing && (target.st.st_uid != geteuid() || target.st.st_gid != getegid()))
-    (void)!fchown(fd, target.st.st_uid, target.st.st_gid);
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0 &&
-            rename(tempName.c_str(), target.strPath.c_str()) == 0;
-  if (ok) SyncFolder(folder);
-  else unlink(tempName.c_str());
-  close(fd);  // the lock is held until the file has its name
-  return ok;
+// Names compared ignoring case: plain ASCII bytes directly, anything else
+// through the wide characters.
+bool IsAscii(const char* text) {
+  for (; *text; ++text)
+    if (static_cast<unsigned char>(*text) >= 0x80) return false;
+  return true;
+}
+
+bool SameNameIgnoringCase(const char* entry, const std::string& narrow, bool narrowAscii, const std::wstring& name) {
+  if (narrowAscii && IsAscii(entry)) return strcasecmp(entry, narrow.c_str()) == 0;
+  return EqualsNoCase(FromNativePath(entry), name);
 }
 
 }  // namespace
@@ -235,11 +221,22 @@ std::wstring ResolveInFolder(const std::wstring& folder, const std::wstring& nam
   if (stat(NativePath(exact).c_str(), &st) == 0) return exact;
   Dir dir(NativePath(folder));
   if (!dir.handle) return exact;
-  while (dirent* entry = readdir(dir.handle)) {
-    std::wstring entryName = FromNativePath(entry->d_name);
-    if (EqualsNoCase(entryName, name)) return JoinPath(folder, entryName);
-  }
+  const std::string narrow = NativePath(name);
+  const bool narrowAscii = IsAscii(narrow.c_str());
+  while (dirent* entry = readdir(dir.handle))
+    if (SameNameIgnoringCase(entry->d_name, narrow, narrowAscii, name))
+      return JoinPath(folder, FromNativePath(entry->d_name));
   return exact;
+}
+
+std::vector<std::wstring> ListNames(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  Dir dir(NativePath(folder));
+  if (!dir.handle) return names;
+  while (dirent* entry = readdir(dir.handle))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.push_back(FromNativePath(entry->d_name));
+  return names;
 }
 
 std::wstring ResolvePath(const std::wstring& path) {
@@ -270,35 +267,69 @@ bool MatchWildcard(const std::wstring& pattern, const std::wstring& name) {
   return p == pattern.size();
 }
 
-std::vector<std::wstring> FindFiles(const std::wstring& folder, const std::wstring& pattern) {
-  std::vector<std::wstring> found;
+void ForEachFoundFile(const std::wstring& folder, const std::wstring& pattern,
+                      const std::function<bool(const FoundFile&)>& onFile) {
   Dir dir(NativePath(folder));
-  if (!dir.handle) return found;
+  if (!dir.handle) return;
   while (dirent* entry = readdir(dir.handle)) {
     std::wstring entryName = FromNativePath(entry->d_name);
     if (!MatchWildcard(pattern, entryName) || IsWriteTemporaryName(entryName)) continue;
     std::wstring full = JoinPath(folder, entryName);
-    struct stat st;
-    if (stat(NativePath(full).c_str(), &st) == 0 && S_ISREG(st.st_mode)) found.push_back(full);
+    FileStatus status = GetFileStatusExact(full);
+    if (status.bRegular && !onFile(FoundFile{std::move(full), status})) return;
   }
+}
+
+std::vector<FoundFile> FindFilesWithStatus(const std::wstring& folder, const std::wstring& pattern) {
+  std::vector<FoundFile> found;
+  ForEachFoundFile(folder, pattern, [&found](const FoundFile& file) {
+    found.push_back(file);
+    return true;
+  });
   return found;
 }
 
-FileStatus GetFileStatus(const std::wstring& path) {
+bool AnyFileMatches(const std::wstring& folder, const std::wstring& pattern) {
+  bool any = false;
+  ForEachFoundFile(folder, pattern, [&any](const FoundFile&) {
+    any = true;
+    return false;  // one is enough
+  });
+  return any;
+}
+
+std::vector<std::wstring> FindFiles(const std::wstring& folder, const std::wstring& pattern) {
+  std::vector<std::wstring> found;
+  for (FoundFile& file : FindFilesWithStatus(folder, pattern)) found.push_back(std::move(file.strPath));
+  return found;
+}
+
+FileStatus GetFileStatusExact(const std::wstring& path) {
   FileStatus status;
   struct stat st;
-  if (path.empty() || stat(NativePath(ResolvePath(path)).c_str(), &st) != 0) return status;
+  if (path.empty() || stat(NativePath(path).c_str(), &st) != 0) return status;
   status.bExists = true;
   status.bDirectory = S_ISDIR(st.st_mode);
+  status.bRegular = S_ISREG(st.st_mode);
   status.nSize = static_cast<uint64_t>(st.st_size);
   status.nModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return status;
 }
 
+FileStatus GetFileStatus(const std::wstring& path) {
+  if (path.empty()) return FileStatus();
+  // The exact name first: only a miss looks through the folder.
+  FileStatus exact = GetFileStatusExact(path);
+  if (exact.bExists) return exact;
+  const std::wstring resolved = ResolvePath(path);
+  return resolved == path ? exact : GetFileStatusExact(resolved);
+}
+
 bool ReadFileBytes(const std::wstring& path, std::vector<uint8_t>& bytes, size_t maxBytes) {
   bytes.clear();
   if (path.empty()) return false;
-  FILE* file = std::fopen(NativePath(ResolvePath(path)).c_str(), "rb");
+  FILE* file = std::fopen(NativePath(path).c_str(), "rb");
+  if (!file && errno == ENOENT) file = std::fopen(NativePath(ResolvePath(path)).c_str(), "rb");
   if (!file) return false;
   struct stat st;
   if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -331,7 +362,9 @@ ReadOutcome ReadFileWithin(const std::wstring& path, std::vector<uint8_t>& bytes
 
 std::string ReadProblem(const std::wstring& path) {
   if (path.empty()) return ErrorWords(ENOENT);
-  int fd = open(NativePath(ResolvePath(path)).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  int fd = open(NativePath(path).c_str(), kFlags);
+  if (fd < 0 && errno == ENOENT) fd = open(NativePath(ResolvePath(path)).c_str(), kFlags);
   if (fd < 0) return ErrorWords(errno);
   struct stat st;
   const bool directory = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
@@ -351,17 +384,92 @@ std::string WriteProblem(const std::wstring& path) {
 
 bool IsWriteTemporaryName(const std::wstring& name) { return IsTemporaryName(NativePath(name)); }
 
-bool WriteFileAtomic(const std::wstring& path, const void* data, size_t size) {
+void RemoveStaleWriteTemporaries(const std::wstring& folder) {
+  RemoveStaleTemporaries(NarrowFolderOf(NativePath(JoinPath(folder, L"x"))));
+}
+
+bool CAtomicFileWriter::Open(const std::wstring& path, CFolderIndex* index) {
+  Abort();
+  m_bFailed = false;
   if (path.empty()) return false;
-  const Target target = ExamineTarget(path);
-  const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  switch (target.kind) {
-    case TARGET_STDOUT:
-    case TARGET_STREAM: return WriteStream(target, bytes, size);
-    case TARGET_NEW:
-    case TARGET_REGULAR: return WriteReplacing(target, bytes, size);
-    default: return false;
+  const Target target = ExamineTarget(path, index);
+  if (target.kind == TARGET_STDOUT) {
+    m_nFd = STDOUT_FILENO;
+    return true;
   }
+  if (target.kind == TARGET_STREAM) {
+    // Devices and FIFOs take the bytes as they come.
+    m_nFd = open(target.strPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    m_bOwnsFd = m_nFd >= 0;
+    return m_bOwnsFd;
+  }
+  if (target.kind != TARGET_NEW && target.kind != TARGET_REGULAR) return false;
+  const std::string folder = NarrowFolderOf(target.strPath);
+  if (index) index->PrepareForWrites();
+  else RemoveStaleTemporaries(folder);
+  m_nFd = CreateLockedTemporary(folder, m_strTemp);
+  if (m_nFd < 0) return false;
+  m_bOwnsFd = m_bReplacing = true;
+  m_bTargetExisted = target.kind == TARGET_REGULAR;
+  m_strTarget = target.strPath;
+  m_pIndex = index;
+  const mode_t mode = m_bTargetExisted ? (target.st.st_mode & 07777) : NewFileMode();
+  // Another user's file stays theirs when root replaces it; others cannot
+  // change the owner and keep their own.
+  if (m_bTargetExisted && (target.st.st_uid != geteuid() || target.st.st_gid != getegid()))
+    (void)!fchown(m_nFd, target.st.st_uid, target.st.st_gid);
+  if (fchmod(m_nFd, mode) != 0) Abort();
+  return m_nFd >= 0;
+}
+
+bool CAtomicFileWriter::Write(const void* data, size_t size) {
+  if (m_nFd < 0 || m_bFailed) return false;
+  m_bFailed = !WriteAll(m_nFd, static_cast<const uint8_t*>(data), size);
+  return !m_bFailed;
+}
+
+bool CAtomicFileWriter::Commit(Durability durability) {
+  if (m_nFd < 0 || m_bFailed) {
+    Abort();
+    return false;
+  }
+  if (!m_bReplacing) {
+    const bool closed = !m_bOwnsFd || close(m_nFd) == 0;
+    m_nFd = -1;
+    return closed;
+  }
+  const bool syncNow = durability == Durability::SYNC_NOW || m_bTargetExisted;
+  if ((syncNow && fsync(m_nFd) != 0) || rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {
+    Abort();
+    return false;
+  }
+  if (syncNow) SyncFolder(NarrowFolderOf(m_strTarget));
+  if (m_pIndex) m_pIndex->NoteWritten(FromNativePath(m_strTarget.substr(m_strTarget.rfind('/') + 1)));
+  close(m_nFd);  // the lock is held until the file has its name
+  m_nFd = -1;
+  m_bReplacing = false;
+  return true;
+}
+
+void CAtomicFileWriter::Abort() {
+  if (m_nFd < 0) return;
+  if (m_bReplacing) unlink(m_strTemp.c_str());
+  if (m_bOwnsFd) close(m_nFd);
+  m_nFd = -1;
+  m_bOwnsFd = m_bReplacing = false;
+}
+
+bool WriteFileAtomic(const std::wstring& path, const void* data, size_t size) {
+  CAtomicFileWriter writer;
+  return writer.Open(path) && writer.Write(data, size) && writer.Commit(Durability::SYNC_NOW);
+}
+
+bool SyncFileSystem(const std::wstring& folder) {
+  int fd = open(NativePath(folder.empty() ? L"." : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = syncfs(fd) == 0;
+  close(fd);
+  return synced;
 }
 
 std::wstring ExecutablePath() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ std::wstring FromNativePath(const std::string& path);
 std::wstring ResolveInFolder(const std::wstring& folder, const std::wstring& name);
 // Same for a full path: only its last component is matched ignoring case.
 std::wstring ResolvePath(const std::wstring& path);
+// Every entry name of the folder (without "." and ".."), in directory order.
+std::vector<std::wstring> ListNames(const std::wstring& folder);
 
 // `*` matches any run of characters, `?` one character; letters ignore case.
 bool MatchWildcard(const std::wstring& pattern, const std::wstring& name);
@@ -36,11 +39,28 @@ std::vector<std::wstring> FindFiles(const std::wstring& folder, const std::wstri
 struct FileStatus {
   bool bExists = false;
   bool bDirectory = false;
+  bool bRegular = false;
   uint64_t nSize = 0;
   int64_t nModifiedNs = 0;  // time of the last change, nanoseconds since the epoch
 };
 // Follows symbolic links; the last component is matched ignoring case.
 FileStatus GetFileStatus(const std::wstring& path);
+// Same for a path whose name is already resolved: no case look-up.
+FileStatus GetFileStatusExact(const std::wstring& path);
+
+// Whether FindFiles would find any file, stopping at the first.
+bool AnyFileMatches(const std::wstring& folder, const std::wstring& pattern);
+
+// FindFiles with the status of each file, from the same single listing.
+struct FoundFile {
+  std::wstring strPath;
+  FileStatus status;
+};
+std::vector<FoundFile> FindFilesWithStatus(const std::wstring& folder, const std::wstring& pattern);
+// The same files handed on one by one until the callback answers false,
+// for a question that the first few files may answer.
+void ForEachFoundFile(const std::wstring& folder, const std::wstring& pattern,
+                      const std::function<bool(const FoundFile&)>& onFile);
 
 // Reads at most maxBytes bytes from the start of the file (the last component
 // is matched ignoring case). False when the file cannot be opened or read.
@@ -80,6 +100,51 @@ inline bool WriteFileAtomic(const std::wstring& path, const std::vector<uint8_t>
 }
 // True for the names of those temporary files, which no listing takes for data.
 bool IsWriteTemporaryName(const std::wstring& name);
+// Removes the temporary files that killed writes left in the folder.
+void RemoveStaleWriteTemporaries(const std::wstring& folder);
+
+class CFolderIndex;
+
+// When a replacing write reaches the disk.
+enum class Durability {
+  // Before WriteFileAtomic returns: the file, then the folder's entry.
+  SYNC_NOW,
+  // A file that replaces another is synced before the rename, so the old
+  // file is never exchanged for an incomplete one; a new file is left to
+  // one SyncFileSystem call at the end of the whole operation.
+  SYNC_NEW_FILES_LATER,
+};
+
+// WriteFileAtomic in pieces, for output too large to hold in memory: Open,
+// Write as often as needed, then Commit; anything else (a failed Write, no
+// Commit) removes the temporary file and leaves the target as it was.
+class CAtomicFileWriter {
+ public:
+  CAtomicFileWriter() = default;
+  ~CAtomicFileWriter() { Abort(); }
+  CAtomicFileWriter(const CAtomicFileWriter&) = delete;
+  CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
+
+  // With an index, the name is looked up there and the folder's clean-up of
+  // stale temporary files is done once for the index's whole operation.
+  bool Open(const std::wstring& path, CFolderIndex* index = nullptr);
+  bool Write(const void* data, size_t size);
+  bool Commit(Durability durability = Durability::SYNC_NOW);
+  void Abort();
+
+ private:
+  int m_nFd = -1;
+  bool m_bOwnsFd = false;
+  bool m_bReplacing = false;  // through a temporary file
+  bool m_bFailed = false;
+  bool m_bTargetExisted = false;
+  std::string m_strTemp;
+  std::string m_strTarget;
+  CFolderIndex* m_pIndex = nullptr;
+};
+
+// Flushes everything written to the file system that holds the folder.
+bool SyncFileSystem(const std::wstring& folder);
 
 // Folder of the running program's executable (from /proc/self/exe), with a trailing "/".
 std::wstring ExecutableFolder();

@@ -142,10 +142,52 @@ TEST_F(ConvraTest, AHugeSettingsFileIsNotRead) {
   EXPECT_NE(std::string::npos, run.output.find("no model library is set")) << run.output;
 }
 
+TEST_F(ConvraTest, NewConvertsExactlyTheReportsWithoutACurrentCsvFile) {
+  namespace fs = std::filesystem;
+  folder.Write("in dir/FINC0101.ECR", Bytes(400, '\0'));
+  folder.Write("in dir/ALCL0101.ECR", Bytes(200, '\0'));
+  fs::copy_file(folder.File("in dir/hour1200.ecr"), folder.File("in dir/HOUR0102.ECR"));
+  const fs::file_time_type received = fs::last_write_time(folder.File("in dir/hour1200.ecr"));
+  const auto older = received - std::chrono::hours(1), newer = received + std::chrono::hours(1);
+  for (const char* report : {"hour1200.ecr", "FLEJ0101.ECR", "FINC0101.ECR", "ALCL0101.ECR", "HOUR0102.ECR"})
+    fs::last_write_time(folder.File(std::string("in dir/") + report), received);
+  // What each report finds in the output folder, and whether --new converts it.
+  const struct {
+    const char* csv;  // nullptr: none
+    const char* content;
+    fs::file_time_type time;
+    bool converted;
+  } cases[] = {
+      {"out/HOUR1200.CSV", "kept", newer, false},  // written after the report
+      {"out/flej0101.csv", "kept", newer, false},  // the same, in another case
+      {"out/FINC0101.CSV", "kept", older, true},   // the report came again since
+      {nullptr, "", older, true},                  // never converted (ALCL0101)
+      {"out/HOUR0102.CSV", "", newer, true},       // left empty, as by a crash before the sync
+  };
+  for (const auto& c : cases) {
+    if (!c.csv) continue;
+    folder.Write(c.csv, c.content);
+    fs::last_write_time(folder.File(c.csv), c.time);
+  }
+  RunResult run = Convra({"--new", folder.File("in dir"), folder.File("out")});
+  ASSERT_EQ(0, run.exitCode) << run.output;
+  EXPECT_EQ("", run.output);
+  for (const auto& c : cases)
+    if (c.csv) {
+      EXPECT_EQ(c.converted, folder.Read(c.csv) != c.content) << c.csv;
+    }
+  EXPECT_FALSE(folder.Exists("out/FLEJ0101.CSV")) << "the CSV file in another case is the report's";
+  EXPECT_FALSE(Csv("out/ALCL0101.CSV").empty());
+
+  RunResult again = Convra({folder.File("in dir"), folder.File("out"), "--new"});
+  EXPECT_EQ(0, again.exitCode) << "nothing new is no failure";
+  EXPECT_EQ("Convra: every CSV file is up to date (5 reports)\n", again.output);
+}
+
 TEST_F(ConvraTest, HelpDescribesTheCommand) {
   RunResult run = Convra({"--help"});
   EXPECT_EQ(0, run.exitCode);
-  EXPECT_NE(std::string::npos, run.output.find("Usage: Convra INPUT_FOLDER OUTPUT_FOLDER"));
+  EXPECT_NE(std::string::npos, run.output.find("Usage: Convra [--new] INPUT_FOLDER OUTPUT_FOLDER"));
   EXPECT_NE(std::string::npos, run.output.find(folder.File("prog/CONVRA.ini"))) << run.output;
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model_library/contract/EcrData.h"
@@ -17,7 +18,19 @@ class CEcrCsv : public CEcrData {
     stTable_t descriptor;
     std::vector<uint8_t> rows;
   };
-  std::vector<std::unique_ptr<CsvTable>> m_lstTables;
+  // A CSV file of the folder and the report kind its name gives.
+  struct CsvFile {
+    std::wstring strName;
+    int nKind;
+  };
+  // Loading lists the files; a table's rows are read when GetTable asks for
+  // it, so the store costs the same whatever the folder's history holds.
+  std::vector<CsvFile> m_lstFiles;
+  // The tables read last, the most recent first, at most RECENT_TABLES of
+  // them: a table's descriptor stays valid until that many other tables
+  // have been asked for since.
+  static constexpr size_t RECENT_TABLES = 4;
+  std::vector<std::pair<int, std::unique_ptr<CsvTable>>> m_lstRecent;
   int m_nKindCount;
 
   int SetFolder(const wchar_t* folder) override;
@@ -32,6 +45,9 @@ class CEcrCsv : public CEcrData {
   virtual stTable_t* GetCsvTemplate(int kind) = 0;
 
  protected:
-  // One CSV file as a table of the kind's template; null when unreadable.
+  // One CSV file as a table of the kind's template; null when unreadable
+  // or larger than any register's report makes it.
   std::unique_ptr<CsvTable> ReadTable(const std::wstring& path, int kind);
+  // The kind whose code begins the file name, or -1.
+  int KindOfFile(const std::wstring& name);
 };

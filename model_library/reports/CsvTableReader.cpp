@@ -11,35 +11,35 @@ namespace {
 // The lines of the file as text. A CR, like a NUL, ends the line's text; an
 // LF ends the line. UTF-16 text is split by code units, so a character whose
 // code holds the byte 0A or 0D does not break its line.
-template <typename Unit, typename Decode>
-void SplitLines(const Unit* units, size_t count, Decode decode, std::vector<std::wstring>& lines) {
+// Each line is handed on as it is decoded, so that only one is held at a time.
+template <typename Unit, typename Decode, typename OnLine>
+void SplitLines(const Unit* units, size_t count, Decode decode, OnLine onLine) {
   size_t start = 0;
   while (start < count) {
     size_t end = start;
     while (end < count && units[end] != Unit('\n')) ++end;
     size_t textEnd = start;
     while (textEnd < end && units[textEnd] != Unit('\r') && units[textEnd] != Unit(0)) ++textEnd;
-    lines.push_back(decode(units + start, textEnd - start));
+    onLine(decode(units + start, textEnd - start));
     start = end + 1;
   }
 }
 
-std::vector<std::wstring> Lines(const uint8_t* data, size_t size) {
-  std::vector<std::wstring> lines;
+template <typename OnLine>
+void ForEachLine(const uint8_t* data, size_t size, OnLine onLine) {
   if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
     std::vector<uint16_t> units((size - 2) / 2);
     for (size_t i = 0; i < units.size(); ++i) units[i] = static_cast<uint16_t>(data[2 + 2 * i] | data[3 + 2 * i] << 8);
     SplitLines(units.data(), units.size(), [](const uint16_t* text, size_t length) {
       return platform::Utf16LeToWide(reinterpret_cast<const uint8_t*>(text), length * 2);
-    }, lines);
+    }, onLine);
     // A last odd byte still completes a line of its own.
-    if (size % 2 && (units.empty() || units.back() == '\n')) lines.emplace_back();
+    if (size % 2 && (units.empty() || units.back() == '\n')) onLine(std::wstring());
   } else {
     SplitLines(reinterpret_cast<const char*>(data), size, [](const char* text, size_t length) {
       return platform::Utf8ToWide(std::string(text, length));
-    }, lines);
+    }, onLine);
   }
-  return lines;
 }
 
 // The values of a line in register bytes. Commas separate values, several
@@ -74,7 +74,7 @@ int ReadCsvRows(const uint8_t* data, size_t size, const stTable_t& table, std::v
   CCaptionManagerBase* manager = CurrentCaptionManager();
   int count = 0;
   std::string bytes;
-  for (const std::wstring& line : Lines(data, size)) {
+  ForEachLine(data, size, [&](const std::wstring& line) {
     bytes.clear();
     if (manager) manager->TextToEcr(line, bytes);
     std::vector<std::string> values = SplitValues(bytes);
@@ -89,8 +89,12 @@ int ReadCsvRows(const uint8_t* data, size_t size, const stTable_t& table, std::v
       std::memcpy(&rows[row + offset], values[column].data(), width);
     }
     ++count;
-  }
+  });
   return count;
+}
+
+size_t CountCsvLines(const uint8_t* data, size_t size) {
+  return static_cast<size_t>(std::count(data, data + size, uint8_t('\n'))) + 1;
 }
 
 std::wstring CsvTableCaption(const std::wstring& fileName, const std::wstring& code, const std::wstring& reportCaption) {

@@ -14,6 +14,10 @@
 // code page where they are not valid UTF-8.
 int ReadCsvRows(const uint8_t* data, size_t size, const stTable_t& table, std::vector<uint8_t>& rows);
 
+// At least as many as the lines ReadCsvRows finds, counted without decoding
+// them, to refuse a file before its rows are made.
+size_t CountCsvLines(const uint8_t* data, size_t size);
+
 // The caption of a table read from a file: the report caption, a space, and
 // the file name without its extension and without the leading letters of
 // the report code (FINC1530.CSV -> "FINANCIAL 1530").

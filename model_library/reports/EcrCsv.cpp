@@ -13,42 +13,55 @@
 namespace {
 // Files of this size or less hold at most the byte-order mark.
 constexpr uint64_t kEmptyCsvSize = 2;
+// The CSV text of the largest report a register holds is far smaller; a
+// larger file is not a converted report and is not read into memory.
+constexpr size_t kLargestCsvBytes = size_t{32} << 20;
+constexpr size_t kLargestRowBytes = size_t{64} << 20;
 }  // namespace
 
 int CEcrCsv::SetFolder(const wchar_t* folder) {
   m_strFolder = folder ? folder : L"";
-  m_bExists = (!m_strFolder.empty() && !platform::FindFiles(m_strFolder, L"*.csv").empty()) ? 1 : 0;
+  m_bExists = (!m_strFolder.empty() && platform::AnyFileMatches(m_strFolder, L"*.csv")) ? 1 : 0;
   return m_bExists;
 }
 
 int CEcrCsv::Reset() {
-  m_lstTables.clear();
+  m_lstFiles.clear();
+  m_lstRecent.clear();
   return CEcrData::Reset();
 }
 
-int CEcrCsv::Load(const wchar_t* folder) {
-  m_lstTables.clear();
-  if (!BeginLoad(folder)) return 0;
-  for (const std::wstring& path : platform::FindFiles(m_strFolder, L"*.csv")) {
-    if (platform::GetFileStatus(path).nSize <= kEmptyCsvSize) continue;
-    std::wstring name = platform::ToUpper(platform::FileNameOf(path));
-    for (int kind = 0; kind < m_nKindCount; ++kind) {
-      const wchar_t* code = GetCsvCode(kind);
-      if (!code || name.compare(0, std::wcslen(code), code) != 0) continue;
-      if (std::unique_ptr<CsvTable> table = ReadTable(path, kind)) {
-        m_lstTables.push_back(std::move(table));
-        m_bLoaded = 1;
-      }
-      break;  // no code begins another one
-    }
+int CEcrCsv::KindOfFile(const std::wstring& name) {
+  const std::wstring upper = platform::ToUpper(name);
+  for (int kind = 0; kind < m_nKindCount; ++kind) {
+    const wchar_t* code = GetCsvCode(kind);
+    // No code begins another one.
+    if (code && upper.compare(0, std::wcslen(code), code) == 0) return kind;
   }
+  return -1;
+}
+
+int CEcrCsv::Load(const wchar_t* folder) {
+  m_lstFiles.clear();
+  m_lstRecent.clear();
+  if (!BeginLoad(folder)) return 0;
+  for (const platform::FoundFile& file : platform::FindFilesWithStatus(m_strFolder, L"*.csv")) {
+    if (file.status.nSize <= kEmptyCsvSize) continue;
+    std::wstring name = platform::FileNameOf(file.strPath);
+    const int kind = KindOfFile(name);
+    if (kind >= 0 && GetCsvTemplate(kind)) m_lstFiles.push_back({std::move(name), kind});
+  }
+  m_bLoaded = m_lstFiles.empty() ? 0 : 1;
   return m_bLoaded;
 }
 
 std::unique_ptr<CEcrCsv::CsvTable> CEcrCsv::ReadTable(const std::wstring& path, int kind) {
   const stTable_t* pattern = GetCsvTemplate(kind);
   std::vector<uint8_t> bytes;
-  if (!pattern || !platform::ReadFileBytes(path, bytes)) return nullptr;
+  if (!pattern || platform::ReadFileWithin(path, bytes, kLargestCsvBytes) != platform::READ_WHOLE) return nullptr;
+  if (CountCsvLines(bytes.data(), bytes.size()) * static_cast<size_t>(std::max(pattern->nRecordSize, 1)) >
+      kLargestRowBytes)
+    return nullptr;
   auto table = std::make_unique<CsvTable>(CsvTable{*pattern, {}});
   const int count = ReadCsvRows(bytes.data(), bytes.size(), *pattern, table->rows);
   stTable_t& descriptor = table->descriptor;
@@ -64,8 +77,19 @@ std::unique_ptr<CEcrCsv::CsvTable> CEcrCsv::ReadTable(const std::wstring& path, 
 }
 
 int CEcrCsv::Save(const wchar_t* /*folder*/) { return 0; }
-int CEcrCsv::GetTableCount() { return static_cast<int>(m_lstTables.size()); }
+int CEcrCsv::GetTableCount() { return static_cast<int>(m_lstFiles.size()); }
 
 stTable_t* CEcrCsv::GetTable(int index) {
-  return (index >= 0 && index < GetTableCount()) ? &m_lstTables[static_cast<size_t>(index)]->descriptor : nullptr;
+  if (index < 0 || index >= GetTableCount()) return nullptr;
+  auto recent = std::find_if(m_lstRecent.begin(), m_lstRecent.end(), [index](const auto& entry) { return entry.first == index; });
+  if (recent == m_lstRecent.end()) {
+    const CsvFile& file = m_lstFiles[static_cast<size_t>(index)];
+    std::unique_ptr<CsvTable> table = ReadTable(platform::JoinPath(m_strFolder, file.strName), file.nKind);
+    if (!table) return nullptr;
+    if (m_lstRecent.size() >= RECENT_TABLES) m_lstRecent.pop_back();
+    m_lstRecent.emplace(m_lstRecent.begin(), index, std::move(table));
+  } else {
+    std::rotate(m_lstRecent.begin(), recent, recent + 1);
+  }
+  return &m_lstRecent.front().second->descriptor;
 }

@@ -684,7 +684,22 @@ CCsvOutput::CCsvOutput() {
   m_bytes.append("\xFF\xFE", 2);
 }
 
+CCsvOutput::CCsvOutput(Sink sink) : CCsvOutput() { m_sink = std::move(sink); }
+
+void CCsvOutput::PassOnWhenFull() {
+  if (!m_sink || m_bytes.size() < kInputBufferSize) return;
+  if (!m_bSinkFailed) m_bSinkFailed = !m_sink(m_bytes);
+  m_bytes.clear();
+}
+
+bool CCsvOutput::Finish() {
+  if (m_sink && !m_bSinkFailed && !m_bytes.empty()) m_bSinkFailed = !m_sink(m_bytes);
+  if (m_sink) m_bytes.clear();
+  return !m_bSinkFailed;
+}
+
 void CCsvOutput::ReserveFor(size_t reportSize) {
+  if (m_sink) return;  // the pieces never grow past the buffer
   // The text of a report is about two to three times its size; a financial
   // report, whose numbers are mostly zeros, a little more.
   constexpr size_t kLargestReserve = size_t{1} << 30;
@@ -729,6 +744,7 @@ void CCsvOutput::AppendValue(const Char* text, size_t length) {
   }
   put(L'"');
   m_bytes.append(units, used);
+  PassOnWhenFull();
 }
 
 void CCsvOutput::Value(const wchar_t* text, size_t length) { AppendValue(text, length); }
@@ -749,6 +765,7 @@ void CCsvOutput::EndLine() {
   AppendUnit(L'\r');
   AppendUnit(L'\n');
   m_bLineStart = true;
+  PassOnWhenFull();
 }
 
 int ConvertReportData(CReportEcr& store, int kind, CReportInput& input, CReportOutput& output) {

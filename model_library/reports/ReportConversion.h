@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,22 +75,34 @@ class CReportOutput {
 // CR LF after each line.
 class CCsvOutput : public CReportOutput {
  public:
+  // Takes the text in pieces as it grows; false stops the output.
+  using Sink = std::function<bool(const std::string& bytes)>;
+
   CCsvOutput();
+  // The text goes to the sink in pieces instead of growing in memory.
+  explicit CCsvOutput(Sink sink);
 
   using CReportOutput::Value;
   void ReserveFor(size_t reportSize) override;
   void Value(const wchar_t* text, size_t length) override;
   void Value(const char* ascii, size_t length) override;
   void EndLine() override;
+  // The text not yet handed to a sink: all of it without one.
   const std::string& Bytes() const { return m_bytes; }
+  // Hands the rest to the sink; false when the sink refused any piece.
+  bool Finish();
 
  private:
   template <typename Char>
   void AppendValue(const Char* text, size_t length);
   void AppendUnit(uint32_t unit);
 
+  void PassOnWhenFull();
+
   std::string m_bytes;
   bool m_bLineStart = true;
+  Sink m_sink;
+  bool m_bSinkFailed = false;
 };
 
 // Hands the values of the conversion to a program's sink, widened to wide text.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/ReportCsvName.h"
 #include "model_library/data/TableDef.h"
 #include "model_library/reports/ReportFields.h"
 #include "model_library/reports/ReportConversion.h"
@@ -88,10 +89,40 @@ const wchar_t* CReportEcr::GetReportCode(int kind) { return ValidKind(kind) ? m_
 int CReportEcr::GetReportParamCount(int kind) { return ValidKind(kind) ? kReportKinds[kind].nParams : 0; }
 
 std::wstring CReportEcr::CsvPathFor(const std::wstring& reportPath, const std::wstring& outputFolder) {
-  std::wstring name = platform::ToUpper(platform::FileNameOf(reportPath));
-  for (size_t at = name.find(L".ECR"); at != std::wstring::npos; at = name.find(L".ECR", at + 4))
-    name.replace(at, 4, L".CSV");
-  return platform::JoinPath(outputFolder, name);
+  return platform::JoinPath(outputFolder, ReportCsvName(platform::FileNameOf(reportPath)));
+}
+
+CReportEcr::~CReportEcr() { SyncOutput(); }
+
+int CReportEcr::Reset() {
+  SyncOutput();
+  m_pOutputIndex.reset();
+  return CEcrReport::Reset();
+}
+
+int CReportEcr::Load(const wchar_t* folder) {
+  SyncOutput();
+  m_pOutputIndex.reset();  // a new run sees the output folder afresh
+  return CEcrReport::Load(folder);
+}
+
+int CReportEcr::Save(const wchar_t* folder) {
+  const int converted = CEcrReport::Save(folder);
+  SyncOutput();
+  return converted;
+}
+
+platform::CFolderIndex& CReportEcr::OutputIndex(const std::wstring& folder) {
+  if (!m_pOutputIndex || m_pOutputIndex->Folder() != folder) {
+    SyncOutput();
+    m_pOutputIndex = std::make_unique<platform::CFolderIndex>(folder);
+  }
+  return *m_pOutputIndex;
+}
+
+void CReportEcr::SyncOutput() {
+  if (m_bOutputUnsynced && m_pOutputIndex) platform::SyncFileSystem(m_pOutputIndex->Folder());
+  m_bOutputUnsynced = false;
 }
 
 int CReportEcr::ConvertReport(int index, const wchar_t* outputFolder) {
@@ -104,11 +135,16 @@ int CReportEcr::ConvertReport(int index, const wchar_t* outputFolder) {
 
   CReportInput input;
   if (!input.Open(report.strPath)) return 0;
-  CCsvOutput output;
+  platform::CAtomicFileWriter file;
+  if (!file.Open(CsvPathFor(report.strPath, folder), &OutputIndex(folder))) return 0;
+  // The text goes to the file in pieces, so a report of any size converts
+  // in the same memory.
+  CCsvOutput output([&file](const std::string& bytes) { return file.Write(bytes.data(), bytes.size()); });
   int result = ConvertReportData(*this, report.nKind, input, output);
   // What the routine wrote before it stopped is kept, as the register's
   // other tools do; the file replaces an older one only when complete.
-  if (!platform::WriteFileAtomic(CsvPathFor(report.strPath, folder), output.Bytes())) return 0;
+  if (!output.Finish() || !file.Commit(platform::Durability::SYNC_NEW_FILES_LATER)) return 0;
+  m_bOutputUnsynced = true;
   return result;
 }
 

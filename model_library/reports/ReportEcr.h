@@ -2,9 +2,11 @@
 // search and their conversion to CSV.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "model_library/contract/EcrReport.h"
+#include "platform/FolderIndex.h"
 
 constexpr int REPORT_KIND_COUNT = 20;
 
@@ -27,11 +29,15 @@ constexpr const wchar_t* DECIMAL_POINT_MARKER = L"repcnv_ex.ini";
 class CReportEcr : public CEcrReport {
  public:
   CReportEcr();
+  ~CReportEcr() override;
 
   std::wstring m_arrCodes[REPORT_KIND_COUNT];
   uint8_t m_bJournalCrLf = 0;
   uint8_t m_bDecimalPoint = 0;
 
+  int Reset() override;
+  int Load(const wchar_t* folder) override;
+  int Save(const wchar_t* folder) override;
   int GetTableCount() override;
   stTable_t* GetTable(int kind) override;
 
@@ -46,5 +52,12 @@ class CReportEcr : public CEcrReport {
   static std::wstring CsvPathFor(const std::wstring& reportPath, const std::wstring& outputFolder);
 
  private:
+  // The CSV files of a run of conversions are looked up in one listing of
+  // the output folder, and new ones reach the disk with one sync at its end.
+  platform::CFolderIndex& OutputIndex(const std::wstring& folder);
+  void SyncOutput();
+
   stTable_t m_aTables[REPORT_KIND_COUNT];
+  std::unique_ptr<platform::CFolderIndex> m_pOutputIndex;
+  bool m_bOutputUnsynced = false;
 };
