@@ -36,4 +36,11 @@ TEST(Programs, EcrTilloraWithoutADisplaySaysHowToRunIt) {
   EXPECT_NE(run.output.find("xvfb-run"), std::string::npos) << run.output;
 }
 
+TEST(Programs, EcrTilloraRefusesAFolderOptionWithoutAFolder) {
+  const CommandResult run = RunCommand("QT_QPA_PLATFORM=offscreen " ECR_BIN_DIR "/EcrTillora --folder");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output.rfind("EcrTillora: ", 0), 0u) << run.output;
+  EXPECT_NE(run.output.find("--folder"), std::string::npos) << run.output;
+}
+
 }  // namespace
