@@ -56,6 +56,7 @@ class CEcrTilloraApp : public QObject {
   void ChangeModel(const std::wstring& libraryPath);
   void ChangeLanguage(const std::wstring& language);
   void ChangeDataFolder(const std::wstring& folder);
+  void ChangePictureFolder(const std::wstring& folder);
   void ReloadData(int32_t kind, int32_t number);
 
  protected:

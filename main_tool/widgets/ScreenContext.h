@@ -70,6 +70,8 @@ struct CScreenContext {
   std::wstring strToolName;                          // the model selection's headline
   std::wstring strEcrBmp;                            // the model selection's pictures
   std::wstring strLogoBmp;
+  std::wstring strPictra;    // the logo converter
+  std::wstring strLogoAnim;  // played while the logo converter runs
 
   // Posts the event to the shell, which takes it; without a shell it is dropped.
   void Post(QEvent* event) const;

@@ -24,6 +24,7 @@ constexpr QEvent::Type UM_SET_MODEL = static_cast<QEvent::Type>(1030);
 constexpr QEvent::Type UM_RELOAD_DATA = static_cast<QEvent::Type>(1031);
 constexpr QEvent::Type UM_REFRESH_WINDOW = static_cast<QEvent::Type>(1032);
 constexpr QEvent::Type UM_EDIT_CONTROL_CAPTION = static_cast<QEvent::Type>(1034);
+constexpr QEvent::Type UM_SET_PICTURE_FOLDER = static_cast<QEvent::Type>(1035);
 
 // The base of every message class: its type number as kType.
 template <int Number>
@@ -58,6 +59,16 @@ class CAskExitEvent : public CUmEventOf<UM_ASK_EXIT> {};
 class CSetDataFolderEvent : public CUmEventOf<UM_SET_DATA_FOLDER> {
  public:
   explicit CSetDataFolderEvent(std::wstring folder) : m_strFolder(std::move(folder)) {}
+  const std::wstring& Folder() const { return m_strFolder; }
+
+ private:
+  std::wstring m_strFolder;
+};
+
+// Use another picture folder, which the settings keep as BmpPath.
+class CSetPictureFolderEvent : public CUmEventOf<UM_SET_PICTURE_FOLDER> {
+ public:
+  explicit CSetPictureFolderEvent(std::wstring folder) : m_strFolder(std::move(folder)) {}
   const std::wstring& Folder() const { return m_strFolder; }
 
  private:
