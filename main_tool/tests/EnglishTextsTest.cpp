@@ -11,9 +11,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "main_tool/editing/EcrGrid.h"
+#include "main_tool/editing/FlexListDlg.h"
+#include "main_tool/logo/PictraViewDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
+#include "model_library/contract/EcrGraphic.h"
 #include "testing/qt/EditingSupport.h"
 #include "testing/qt/QtTestSupport.h"
 
@@ -83,6 +88,50 @@ TEST(EnglishTexts, EveryScreenSpeaksEnglish) {
     ASSERT_NE(screen, nullptr) << window;
     EXPECT_EQ(ForeignTexts(screen), QStringList()) << "window " << window;
   }
+  for (const QString& message : messages.texts) EXPECT_TRUE(IsLatin1(message)) << message.toStdString();
+}
+
+CEcrGraphic* FirstLogo(CModelLibrary& library) {
+  for (int index = 0; index < library.GetEcrDataCount(); ++index) {
+    CEcrData* data = library.GetEcrDataFromIndex(index);
+    if (data && data->m_nKind == KIND_GRAPHIC) return static_cast<CEcrGraphic*>(data);
+  }
+  return nullptr;
+}
+
+// A modal dialog that `open` brings up, checked and closed.
+void ExpectEnglishDialog(const char* name, const std::function<void()>& open) {
+  QStringList foreign;
+  const bool shown = WithModalDialog(open, [&foreign](QWidget* dialog) {
+    foreign = ForeignTexts(dialog);
+    dialog->close();
+  });
+  EXPECT_TRUE(shown) << name;
+  EXPECT_EQ(foreign, QStringList()) << name;
+}
+
+TEST(EnglishTexts, EveryDialogSpeaksEnglish) {
+  EnsureQApplication();
+  DemoSession session(std::string(), ShippedEnglishCaptions());
+  MessageBoxRecorder messages(MsgAnswer::Ok);
+  CFlexListDlg* departments = session.Open(17);
+  ASSERT_NE(departments, nullptr);
+  ExpectEnglishDialog("record card", [departments] {
+    QCoreApplication::postEvent(departments, new COpenRecordCardEvent(0));
+    ProcessAll();
+  });
+  ExpectEnglishDialog("caption editor", [&session, departments] { session.App().Screens().EditCaption(*departments, 16, 1); });
+
+  session.App().ShowWindow(22);
+  ProcessAll();
+  auto* composer = qobject_cast<CEcrDialog*>(session.App().CurrentWindow());
+  ASSERT_NE(composer, nullptr);
+  CEcrGraphic* logo = FirstLogo(session.App().Library());
+  ASSERT_NE(logo, nullptr);
+  ExpectEnglishDialog("logo viewer", [&] {
+    CPictraViewDlg viewer(composer->Context(), *logo, composer->Context().strBmpPath, std::wstring(), composer);
+    viewer.DoModal();
+  });
   for (const QString& message : messages.texts) EXPECT_TRUE(IsLatin1(message)) << message.toStdString();
 }
 
