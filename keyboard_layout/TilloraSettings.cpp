@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <filesystem>
-#include <vector>
 
+#include "common/ModelList.h"
 #include "common/Profile.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
@@ -15,8 +15,6 @@ constexpr const wchar_t* SECTION_DEFAULT = L"DEFAULT";
 constexpr const wchar_t* SECTION_LIST = L"ECR LIST";
 constexpr const wchar_t* SECTION_LEGENDS = L"KEYVANE";
 constexpr const wchar_t* KEY_PITCH = L"KeyPitch";
-constexpr const wchar_t* DEFAULT_MODEL = L"ARVO-5X Ver1.00";
-constexpr const wchar_t* DEFAULT_LIBRARY = L"./Arvodll.so";
 // The main tool keeps at most this many characters of a value.
 constexpr size_t MAX_VALUE_CHARS = 127;
 
@@ -29,41 +27,11 @@ struct TextSetting {
 
 const TextSetting kTextSettings[] = {
     {SECTION_DEFAULT, L"DataPath", &TilloraSettings::strDataPath, L"./Data"},
-    {SECTION_DEFAULT, L"EcrName", &TilloraSettings::strModel, DEFAULT_MODEL},
+    {SECTION_DEFAULT, L"EcrName", &TilloraSettings::strModel, kDefaultModelName},
     {SECTION_DEFAULT, L"Language", &TilloraSettings::strLanguage, L"JPN"},
     {SECTION_DEFAULT, L"CapPath", &TilloraSettings::strCapPath, L"./Cap"},
     {SECTION_LIST, L"ListPath", &TilloraSettings::strListPath, L"./Ecr.lst"},
 };
-
-std::wstring Trim(const std::wstring& text) {
-  const wchar_t* blanks = L" \t\r\n";
-  const size_t begin = text.find_first_not_of(blanks);
-  if (begin == std::wstring::npos) return std::wstring();
-  return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
-}
-
-// The model list is single-byte text: UTF-8 when it is valid UTF-8, else
-// Windows-1252. "//" starts a comment line; a line is split at its last "=".
-std::map<std::wstring, std::wstring> ReadModelList(const std::wstring& path) {
-  std::map<std::wstring, std::wstring> models;
-  std::vector<uint8_t> bytes;
-  if (platform::ReadFileBytes(path, bytes)) {
-    const std::string raw(bytes.begin(), bytes.end());
-    const std::wstring text =
-        platform::IsValidUtf8(bytes.data(), bytes.size()) ? platform::Utf8ToWide(raw) : platform::Cp1252ToWide(raw);
-    for (size_t start = 0; start < text.size();) {
-      size_t end = text.find(L'\n', start);
-      if (end == std::wstring::npos) end = text.size();
-      const std::wstring line = text.substr(start, end - start);
-      start = end + 1;
-      const size_t equals = line.rfind(L'=');
-      if (line.compare(0, 2, L"//") == 0 || equals == std::wstring::npos) continue;
-      models[Trim(line.substr(0, equals))] = Trim(line.substr(equals + 1));
-    }
-  }
-  if (models.empty()) models[DEFAULT_MODEL] = DEFAULT_LIBRARY;
-  return models;
-}
 
 // The pitch is written and read with a decimal point whatever the locale.
 double ReadKeyPitch(const CProfile& profile) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -146,14 +148,53 @@ TEST_F(WorkingFolderTest, AFolderThatCannotBeMadeIsAClearError) {
   EXPECT_NE(error.find("cannot create the folder " + OwnFolder()), std::string::npos) << error;
 }
 
-TEST_F(WorkingFolderTest, AReadOnlyHomeIsAClearError) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
-  chmod(Home().c_str(), 0555);
+// The choice as an ordinary user: when the tests run as root, which may write
+// anywhere, it runs in a child process as "nobody" so that the permissions
+// count, and the child hands back its answer through a pipe.
+struct Choice {
+  bool bMade = false;
+  std::string strError;
+};
+
+Choice ChooseAsOrdinaryUser(const WorkingFolderRequest& request) {
+  Choice choice;
   std::wstring folder;
-  std::string error;
-  EXPECT_FALSE(ChooseWorkingFolder(Request(Home()), folder, error));
+  if (geteuid() != 0) {
+    choice.bMade = ChooseWorkingFolder(request, folder, choice.strError);
+    return choice;
+  }
+  constexpr uid_t kNobody = 65534;
+  int channel[2];
+  if (pipe(channel) != 0) return {false, "no pipe"};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(channel[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(127);
+    std::string error;
+    const std::string answer = (ChooseWorkingFolder(request, folder, error) ? "1" : "0") + error;
+    const bool written = write(channel[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+    _exit(written ? 0 : 126);
+  }
+  close(channel[1]);
+  std::string answer;
+  char buffer[512];
+  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, n);
+  close(channel[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty())
+    return {false, "the child as nobody failed with status " + std::to_string(status)};
+  return {answer[0] == '1', answer.substr(1)};
+}
+
+TEST_F(WorkingFolderTest, AReadOnlyHomeIsAClearError) {
+  // Others may pass through the temporary folder but not write the home.
+  chmod(m_root.Path().c_str(), 0755);
+  chmod(Home().c_str(), 0555);
+  const Choice choice = ChooseAsOrdinaryUser(Request(Home()));
   chmod(Home().c_str(), 0755);
-  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  EXPECT_FALSE(choice.bMade);
+  EXPECT_NE(choice.strError.find("Permission denied"), std::string::npos) << choice.strError;
 }
 
 TEST_F(WorkingFolderTest, WithoutAHomeFolderTheUserIsToldToChooseOne) {

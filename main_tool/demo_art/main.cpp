@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 #include <cstdio>
 #include <cstring>
 
@@ -89,6 +90,13 @@ QImage DrawLogo() {
   return OnKeyColour(image);
 }
 
+// Written through a temporary file renamed into place, so that a failed run
+// never leaves a half-written picture where a good one was.
+bool SavePicture(const QImage& image, const QString& path) {
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && image.save(&file, "BMP") && file.commit();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -102,8 +110,8 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   const QString folder = QString::fromLocal8Bit(argv[1]);
-  const bool written = DrawRegister().save(folder + QStringLiteral("/Ecr.bmp"), "BMP") &&
-                       DrawLogo().save(folder + QStringLiteral("/Arvo.bmp"), "BMP");
+  const bool written = SavePicture(DrawRegister(), folder + QStringLiteral("/Ecr.bmp")) &&
+                       SavePicture(DrawLogo(), folder + QStringLiteral("/Arvo.bmp"));
   if (!written) std::fprintf(stderr, "ecrdemoart: cannot write the pictures into %s\n", argv[1]);
   return written ? 0 : 1;
 }

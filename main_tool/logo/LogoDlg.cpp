@@ -19,11 +19,9 @@
 #include "logo_converter/PictraResult.h"
 #include "main_tool/logo/LogoBitmap.h"
 #include "main_tool/logo/LogoConversion.h"
-#include "main_tool/logo/LogoEvents.h"
 #include "main_tool/logo/LogoFiles.h"
 #include "main_tool/logo/LogoFrame.h"
 #include "main_tool/logo/LogoResult.h"
-#include "main_tool/logo/LogoSettings.h"
 #include "main_tool/logo/PictraCnvDlg.h"
 #include "main_tool/logo/PictraViewDlg.h"
 #include "main_tool/logo/StaticEx.h"
@@ -306,7 +304,7 @@ uint32_t CLogoDlg::ConvertComposition(CEcrGraphic& logo, std::wstring& outputNam
   const QImage dots = Composition();
   if (dots.isNull() || !dots.save(input, "BMP")) return LOGO_CONVERT_NO_BITMAP;
   LogoConversionRequest request;
-  request.strConverter = LogoProgramsOf(Context()).strConverter;
+  request.strConverter = Context().strPictra;
   request.strPictureFolder = m_strPictureFolder;
   request.strPictureName = m_pPictures->currentItem() ? m_pPictures->currentItem()->text().toStdWString() : kNoPictureName;
   request.strLogoCode = logo.m_strCode;

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "main_tool/logo/LogoEvents.h"
-#include "main_tool/logo/LogoSettings.h"
 #include "main_tool/widgets/ControlId.h"
 
 namespace {
@@ -48,7 +47,7 @@ void CPictraCnvDlg::BuildControls() {
 
 // The configured animation when Qt can play it, else a busy bar.
 void CPictraCnvDlg::StartAnimation() {
-  m_pMovie = new QMovie(QString::fromStdWString(LogoProgramsOf(Context()).strAnimation), QByteArray(), this);
+  m_pMovie = new QMovie(QString::fromStdWString(Context().strLogoAnim), QByteArray(), this);
   if (m_pMovie->isValid()) {
     auto* player = PlaceControl<QLabel>(this, kAnimation);
     player->setAlignment(Qt::AlignCenter);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "main_tool/captions/CaptionEditer.h"
 #include "main_tool/editing/CardDlg.h"
@@ -115,6 +116,10 @@ int main(int argc, char* argv[]) {
   ok = Save(app.CurrentWindow(), folder, "01_model_selection_enlarged") && ok;
   ConvertDemoReports(app);
   ok = SaveTableEditors(app, folder) && ok;
+  for (const auto& [window, name] : {std::pair{22, "22_logo_composer"}, std::pair{23, "23_keyboard"}}) {
+    app.ShowWindow(window);
+    ok = Save(app.CurrentWindow(), folder, name) && ok;
+  }
   // Nothing here may change the demo folder's settings.
   return ok ? 0 : 1;
 }

@@ -59,6 +59,8 @@ CScreenContext CEcrTilloraApp::ScreenContext() {
   context.nBaudRate = config.m_nBaudRate;
   context.strSAnime = config.m_strSAnime;
   context.strRAnime = config.m_strRAnime;
+  context.strPictra = config.m_strPictra;
+  context.strLogoAnim = config.m_strLogoAnim;
   return context;
 }
 
@@ -92,6 +94,7 @@ bool CEcrTilloraApp::event(QEvent* event) {
   if (const auto* show = UmEventCast<CShowWindowEvent>(event)) ShowWindow(show->WindowNumber());
   else if (UmEventCast<CAskExitEvent>(event)) AskExit();
   else if (const auto* folder = UmEventCast<CSetDataFolderEvent>(event)) ChangeDataFolder(folder->Folder());
+  else if (const auto* pictures = UmEventCast<CSetPictureFolderEvent>(event)) ChangePictureFolder(pictures->Folder());
   else if (const auto* language = UmEventCast<CSetLanguageEvent>(event)) ChangeLanguage(language->Language());
   else if (const auto* model = UmEventCast<CSetModelEvent>(event)) SelectModel(model->ModelName(), model->LibraryPath());
   else if (const auto* reload = UmEventCast<CReloadDataEvent>(event)) ReloadData(reload->Kind(), reload->Number());
@@ -182,6 +185,11 @@ void CEcrTilloraApp::ChangeLanguage(const std::wstring& language) {
 void CEcrTilloraApp::ChangeDataFolder(const std::wstring& folder) {
   m_pConfig->m_strDataPath = folder;
   m_library.SetEcrFolder(folder.c_str());
+  RefreshCurrentWindow();
+}
+
+void CEcrTilloraApp::ChangePictureFolder(const std::wstring& folder) {
+  m_pConfig->m_strBmpPath = folder;
   RefreshCurrentWindow();
 }
 

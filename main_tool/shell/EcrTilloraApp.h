@@ -57,6 +57,7 @@ class CEcrTilloraApp : public QObject {
   void ChangeLanguage(const std::wstring& language);
   void ChangeDataFolder(const std::wstring& folder);
   void SetPortNo(int32_t portNo);
+  void ChangePictureFolder(const std::wstring& folder);
   void ReloadData(int32_t kind, int32_t number);
 
  protected:

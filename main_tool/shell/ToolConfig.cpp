@@ -1,10 +1,7 @@
 #include "main_tool/shell/ToolConfig.h"
 
-#include <vector>
-
 #include "common/Profile.h"
 #include "platform/FileSystem.h"
-#include "platform/TextCodec.h"
 #include "platform/WorkingDirectory.h"
 
 namespace {
@@ -46,22 +43,6 @@ const ConfigKey kConfigKeys[] = {
     {L"OPTION", L"AutoPopup", nullptr, &CToolConfig::m_nAutoPopup, nullptr, 1, false},
 };
 
-bool IsBlank(wchar_t ch) { return ch == L' ' || ch == L'\t' || ch == L'\r' || ch == L'\n'; }
-
-std::wstring Trim(const std::wstring& text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
-// The list file is single-byte text: UTF-8 when it is valid UTF-8, else Windows-1252.
-std::wstring DecodeSingleByteText(const std::vector<uint8_t>& bytes) {
-  std::string text(bytes.begin(), bytes.end());
-  if (platform::IsValidUtf8(bytes.data(), bytes.size())) return platform::Utf8ToWide(text);
-  return platform::Cp1252ToWide(text);
-}
-
 }  // namespace
 
 void CToolConfig::Load(const std::wstring& iniPath) {
@@ -87,25 +68,7 @@ bool CToolConfig::Save(const std::wstring& iniPath) const {
   return profile.Save(iniPath);
 }
 
-void CToolConfig::LoadModelList(const std::wstring& listPath) {
-  m_mapModels.clear();
-  std::vector<uint8_t> bytes;
-  if (platform::ReadFileBytes(listPath, bytes)) {
-    const std::wstring text = DecodeSingleByteText(bytes);
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find(L'\n', start);
-      if (end == std::wstring::npos) end = text.size();
-      const std::wstring line = text.substr(start, end - start);
-      start = end + 1;
-      if (line.compare(0, 2, L"//") == 0) continue;
-      const size_t equals = line.rfind(L'=');
-      if (equals == std::wstring::npos) continue;
-      m_mapModels[Trim(line.substr(0, equals))] = Trim(line.substr(equals + 1));
-    }
-  }
-  if (m_mapModels.empty()) m_mapModels[kDefaultModel] = kDefaultLibrary;
-}
+void CToolConfig::LoadModelList(const std::wstring& listPath) { m_mapModels = ReadModelList(listPath); }
 
 std::wstring CToolConfig::PathInCurrentDirectory() {
   const std::wstring folder = platform::CurrentDirectory();

@@ -7,13 +7,14 @@
 #include <map>
 #include <string>
 
+#include "common/ModelList.h"
+
 class CToolConfig {
  public:
   // Every text value keeps at most this many characters.
   static constexpr size_t kMaxTextChars = 127;
   static constexpr const wchar_t* kFileName = L"Tillora.ini";
-  static constexpr const wchar_t* kDefaultModel = L"ARVO-5X Ver1.00";
-  static constexpr const wchar_t* kDefaultLibrary = L"./Arvodll.so";
+  static constexpr const wchar_t* kDefaultModel = kDefaultModelName;
 
   std::wstring m_strDataPath;
   std::wstring m_strEcrName;

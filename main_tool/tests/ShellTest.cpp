@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "common/Profile.h"
+#include "main_tool/logo/LogoDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/EcrTilloraDlg.h"
 #include "main_tool/shell/SelectDlg.h"
@@ -265,6 +266,8 @@ TEST_F(Shell, TheHandlersStoreWhatTheEventsAskFor) {
        [](const CToolConfig& config) { return config.m_strLanguage; }, L"ENG"},
       {"data folder", [] { return new CSetDataFolderEvent(L"./Elsewhere"); },
        [](const CToolConfig& config) { return config.m_strDataPath; }, L"./Elsewhere"},
+      {"picture folder", [] { return new CSetPictureFolderEvent(L"./Pictures"); },
+       [](const CToolConfig& config) { return config.m_strBmpPath; }, L"./Pictures"},
   };
   CEcrTilloraApp app;
   app.Start();
@@ -285,6 +288,28 @@ TEST_F(Shell, TheHandlersStoreWhatTheEventsAskFor) {
   ASSERT_TRUE(saved.Load(L"Tillora.ini"));
   EXPECT_EQ(saved.GetString(L"DEFAULT", L"DataPath"), L"./Elsewhere");
   EXPECT_EQ(saved.GetString(L"DEFAULT", L"Language"), L"ENG");
+}
+
+TEST_F(Shell, APictureFolderChosenInTheLogoComposerIsKept) {
+  work.Write("Pictures/logo.bmp", "");
+  const QString pictures = QString::fromStdString(work.Path("Pictures"));
+  SetFolderChooserHook([pictures](const QString&, const QString&) { return pictures; });
+  {
+    CEcrTilloraApp app;
+    app.Start();
+    app.ShowWindow(22);
+    ASSERT_NE(qobject_cast<CLogoDlg*>(app.CurrentWindow()), nullptr);
+    QTest::mouseClick(ControlOf<QPushButton>(app, CLogoDlg::kChangeFolder), Qt::LeftButton);
+    ProcessAll();
+    EXPECT_EQ(app.ScreenContext().strBmpPath, pictures.toStdWString());
+    QTest::mouseClick(ControlOf<QPushButton>(app, CLogoDlg::kBack), Qt::LeftButton);
+    ProcessAll();
+    EXPECT_EQ(qobject_cast<CLogoDlg*>(app.CurrentWindow()), nullptr);
+    app.Exit();
+  }
+  CProfile saved;
+  ASSERT_TRUE(saved.Load(L"Tillora.ini"));
+  EXPECT_EQ(saved.GetString(L"DEFAULT", L"BmpPath"), pictures.toStdWString());
 }
 
 TEST_F(Shell, TheModelSelectionAsksTheShellInsteadOfChangingTheSettings) {

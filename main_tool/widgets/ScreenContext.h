@@ -76,6 +76,9 @@ struct CScreenContext {
   int nBaudRate = 19200;
   std::wstring strSAnime;   // played while receiving
   std::wstring strRAnime;   // played while sending
+  // The logo converter's settings.
+  std::wstring strPictra;    // the logo converter
+  std::wstring strLogoAnim;  // played while the logo converter runs
 
   // Posts the event to the shell, which takes it; without a shell it is dropped.
   void Post(QEvent* event) const;

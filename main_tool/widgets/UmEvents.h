@@ -2,7 +2,7 @@
 // arguments. Screens ask the shell for a change of screen, model, language,
 // data folder or data object by posting one of these (CScreenContext::Post);
 // the shell tells the current window of changes with CRefreshWindowEvent.
-// The type numbers are those of the original program's messages. A receiver
+// The type numbers are fixed (1025 and up) and never reused. A receiver
 // reads an event only through UmEventCast, which checks the type number and
 // the class. Events carry values (texts, numbers, guarded widget pointers),
 // never a pointer into a table that a reload may free.
@@ -24,9 +24,10 @@ constexpr QEvent::Type UM_SET_MODEL = static_cast<QEvent::Type>(1030);
 constexpr QEvent::Type UM_RELOAD_DATA = static_cast<QEvent::Type>(1031);
 constexpr QEvent::Type UM_REFRESH_WINDOW = static_cast<QEvent::Type>(1032);
 constexpr QEvent::Type UM_EDIT_CONTROL_CAPTION = static_cast<QEvent::Type>(1034);
-// Not a message of the original program, which let its transfer dialog
-// write the port into the settings record itself.
+// The transfer dialog's chosen port, which the shell keeps.
 constexpr QEvent::Type UM_SET_PORT = static_cast<QEvent::Type>(1035);
+// The logo composer's picture folder, which the shell keeps as BmpPath.
+constexpr QEvent::Type UM_SET_PICTURE_FOLDER = static_cast<QEvent::Type>(1036);
 
 // The base of every message class: its type number as kType.
 template <int Number>
@@ -61,6 +62,16 @@ class CAskExitEvent : public CUmEventOf<UM_ASK_EXIT> {};
 class CSetDataFolderEvent : public CUmEventOf<UM_SET_DATA_FOLDER> {
  public:
   explicit CSetDataFolderEvent(std::wstring folder) : m_strFolder(std::move(folder)) {}
+  const std::wstring& Folder() const { return m_strFolder; }
+
+ private:
+  std::wstring m_strFolder;
+};
+
+// Use another picture folder, which the settings keep as BmpPath.
+class CSetPictureFolderEvent : public CUmEventOf<UM_SET_PICTURE_FOLDER> {
+ public:
+  explicit CSetPictureFolderEvent(std::wstring folder) : m_strFolder(std::move(folder)) {}
   const std::wstring& Folder() const { return m_strFolder; }
 
  private:

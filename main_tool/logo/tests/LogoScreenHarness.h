@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "common/ModelLibrary.h"
-#include "main_tool/logo/LogoEvents.h"
 #include "main_tool/logo/tests/LogoTestSupport.h"
 #include "testing/qt/QtTestSupport.h"
 #include "main_tool/widgets/ControlId.h"
@@ -103,19 +102,25 @@ class LogoScreens : public testing::Test {
   std::string Picture(const std::string& name) const { return root.File("Bmp/" + name); }
   std::string DataFile(const std::string& name) const { return root.File("Data/" + name); }
 
-  void UseConverter(const std::wstring& converter) const {
-    root.Write("Tillora.ini", "[EXEC PATH]\nPictra=" + platform::NativePath(converter) + "\nLogoAnim=" +
-                                  root.File("no-animation.gif") + "\n");
+  // The converter from now on; the screen on display hears of it as the
+  // shell tells it of any change of settings.
+  void UseConverter(const std::wstring& converter) {
+    m_strConverter = converter;
+    if (!screen) return;
+    CRefreshWindowEvent refresh(Context());
+    QCoreApplication::sendEvent(screen, &refresh);
   }
 
   CScreenContext Context() {
     CScreenContext context;
     context.pShell = &shell;
     context.pLibrary = &library;
+    context.pCaptions = pCaptions;
     context.strTitle = QStringLiteral("ARVO-5X Ver1.00 - ./Data");
     context.strDataPath = DataFolder();
     context.strBmpPath = PictureFolder();
-    context.strIniPath = platform::FromNativePath(root.File("Tillora.ini"));
+    context.strPictra = m_strConverter;
+    context.strLogoAnim = platform::FromNativePath(root.File("no-animation.gif"));
     return context;
   }
 
@@ -132,4 +137,7 @@ class LogoScreens : public testing::Test {
   TempFolder root;
   CModelLibrary library;
   ShellRecorder shell;
+  CCaptionManagerBase* pCaptions = nullptr;
+  QPointer<QWidget> screen;  // the screen on display
+  std::wstring m_strConverter;
 };

@@ -43,6 +43,7 @@ class Composer : public LogoScreens {
     shop.save(QString::fromStdString(Picture("shop.png")));
     root.Write("Bmp/notes.txt", "not a picture");
     dialog = std::make_unique<CLogoDlg>(Context(), CLogoDlg::kWindowNumber);
+    screen = dialog.get();
     dialog->show();
     ProcessAll();
   }
@@ -442,9 +443,9 @@ class CaptionedComposer : public LogoScreens {
     std::filesystem::create_directory(root.File("Cap"));
     root.Write("Cap/ARVODLL_ENG.Cap", "\xFF\xFE" + platform::WideToUtf16Le(platform::Utf8ToWide(file)));
     ASSERT_EQ(captions.OpenCaptionFile(platform::FromNativePath(root.File("Cap")).c_str(), L"ARVODLL", L"ENG"), 1);
-    CScreenContext context = Context();
-    context.pCaptions = &captions;
-    dialog = std::make_unique<CLogoDlg>(context, CLogoDlg::kWindowNumber);
+    pCaptions = &captions;
+    dialog = std::make_unique<CLogoDlg>(Context(), CLogoDlg::kWindowNumber);
+    screen = dialog.get();
     dialog->show();
     ProcessAll();
   }
