@@ -20,27 +20,26 @@ constexpr int kPixelsPerCharacter = 9;
 constexpr int kRowPadding = 6;
 const QChar kMiddleDot(0x30FB);  // what F5 types: the katakana middle dot
 
-// The in-place editor takes at most the field's width in characters, as the
-// checks expect, and draws in the cells' font.
+// The in-place editor draws in the cells' font. It takes text of any length:
+// an entry too long for its field is refused by the entry check with a
+// message, never cut to fit without a word.
 class CCellDelegate : public QStyledItemDelegate {
  public:
-  explicit CCellDelegate(CEcrGrid* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
+  explicit CCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    const stTable_t* table = m_pGrid->Table();
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && table && index.column() < table->nFieldCount) {
-      const int width = table->aFields[index.column()].nWidth;
-      if (width > 0) line->setMaxLength(width);
-      line->setFont(index.data(Qt::FontRole).value<QFont>());
-    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setFont(index.data(Qt::FontRole).value<QFont>());
     return editor;
   }
-
- private:
-  CEcrGrid* m_pGrid;
 };
+
+// A key that types a character, not a shortcut.
+bool TypesCharacter(const QKeyEvent* event) {
+  const QString text = event->text();
+  return !text.isEmpty() && text.at(0).isPrint() &&
+         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 // Clipboard text of the grid: cells separated by tabs, rows by line ends.
 QList<QStringList> SplitClipboardText(const QString& text) {
@@ -137,6 +136,8 @@ void CEcrGrid::keyPressEvent(QKeyEvent* event) {
     event->accept();
   } else if (event->key() == Qt::Key_Escape) {
     event->accept();
+  } else if (TypesCharacter(event)) {
+    StartEditWithKey(event);
   } else if (event->key() == Qt::Key_F5) {
     StartEditWithMiddleDot();
   } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
@@ -151,6 +152,25 @@ void CEcrGrid::keyPressEvent(QKeyEvent* event) {
   } else {
     QTableView::keyPressEvent(event);
   }
+}
+
+void CEcrGrid::StartEditWithKey(QKeyEvent* event) {
+  // The key opens the editor of the focus cell and becomes its first
+  // character; on a read-only cell it does nothing (the grid has no
+  // type-ahead search that could move the focus to another record).
+  event->accept();
+  const QModelIndex index = currentIndex();
+  if (state() == EditingState || !index.isValid() || !(index.flags() & Qt::ItemIsEditable)) return;
+  edit(index, AnyKeyPressed, event);
+}
+
+void CEcrGrid::keyboardSearch(const QString&) {}
+
+bool CEcrGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  // A click on the focus cell opens its editor at once rather than after a
+  // double-click interval, so keys typed right after the click reach it.
+  if (trigger == SelectedClicked && index == currentIndex()) return QTableView::edit(index, AllEditTriggers, event);
+  return QTableView::edit(index, trigger, event);
 }
 
 void CEcrGrid::StartEditWithMiddleDot() {

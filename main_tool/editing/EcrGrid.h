@@ -46,6 +46,7 @@ class CEcrGrid : public QTableView {
   Q_OBJECT
  public:
   CEcrGrid(const CScreenContext& context, QWidget* parent = nullptr);
+  using QTableView::edit;
 
   // Binds the table and shows it with the fields below `level` hidden (-1
   // shows all). 0 when the table is null (nothing changes), else 1.
@@ -68,12 +69,15 @@ class CEcrGrid : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void keyboardSearch(const QString& search) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // A refused entry: shown at once, or kept for the end of a command.
   void ShowRefusal(const QString& message);
   void SizeColumns(int level);
+  void StartEditWithKey(QKeyEvent* event);
   void StartEditWithMiddleDot();
   void PostToParent(QEvent* event);
   void OnRowHeaderRightClick(int row);

@@ -1,0 +1,142 @@
+// Typing into the PLU table the way a user does: a mouse click on a cell,
+// a pause, and keys at a person's speed. The typed text lands in the clicked
+// cell whatever the pause, and an entry the checks refuse is never cut to fit.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include "main_tool/editing/EcrGrid.h"
+#include "main_tool/editing/FlexListDlg.h"
+#include "testing/qt/EditingSupport.h"
+
+namespace {
+
+constexpr int kRecordTable = 1;
+constexpr int32_t kPluWindow = 18, kDeptWindow = 17;
+constexpr uint32_t ID_PLU_CODE = 401, ID_PLU_PRICE1 = 410, ID_PLU_GROUP = 404, ID_DEPT_TAX = 208;
+constexpr int kKeyDelayMs = 80;  // between two keys of a quick typist
+
+class GridTyping : public testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQApplication();
+    session = std::make_unique<DemoSession>();
+  }
+
+  CFlexListDlg* OpenRecords(int32_t window) {
+    CFlexListDlg* editor = session->Open(window);
+    if (!editor) return nullptr;
+    editor->TableList()->setCurrentRow(kRecordTable);
+    editor->resize(1000, 600);
+    editor->show();
+    editor->activateWindow();
+    return QTest::qWaitForWindowActive(editor) ? editor : nullptr;
+  }
+  static QModelIndex Cell(CFlexListDlg* editor, int record, uint32_t id) {
+    return editor->Grid()->model()->index(record, FindField(*editor->Grid()->Table(), id));
+  }
+  static void Click(CEcrGrid* grid, const QModelIndex& cell) {
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+  }
+  // A key goes to whatever has the focus, as the keyboard delivers it: the
+  // press may close the widget that had it, so the release goes to the next.
+  static void Key(char key) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyPress(QApplication::focusWidget(), key, {}, kKeyDelayMs);
+    if (QApplication::focusWidget()) QTest::keyRelease(QApplication::focusWidget(), key);
+  }
+  static void Key(Qt::Key key) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyPress(QApplication::focusWidget(), key, {}, kKeyDelayMs);
+    if (QApplication::focusWidget()) QTest::keyRelease(QApplication::focusWidget(), key);
+  }
+  static void TypeKeys(const QString& text, Qt::Key end = Qt::Key_Return) {
+    for (const QChar c : text) Key(c.toLatin1());
+    Key(end);
+    ProcessAll();
+  }
+
+  std::unique_ptr<DemoSession> session;
+  MessageBoxRecorder boxes{MsgAnswer::Ok};
+};
+
+TEST_F(GridTyping, TypingRightAfterAClickOnTheSelectedCellStoresIntoThatCell) {
+  CFlexListDlg* editor = OpenRecords(kPluWindow);
+  ASSERT_NE(editor, nullptr);
+  CEcrGrid* grid = editor->Grid();
+  stTable_t* plus = grid->Table();
+  const int price = FindField(*plus, ID_PLU_PRICE1);
+  const int pauses[] = {50, 100, 200, 300, 400, 500};
+  int record = 10;
+  for (const int pause : pauses) {
+    SCOPED_TRACE(pause);
+    const std::vector<uint8_t> before = RowBytes(*plus);
+    const QModelIndex cell = grid->model()->index(record, price);
+    Click(grid, cell);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    Click(grid, cell);
+    QTest::qWait(pause);
+    TypeKeys(QStringLiteral("250"));
+    EXPECT_EQ(ValueAt(*plus, record, price), L"250");
+    std::vector<uint8_t> expected = before;
+    const std::vector<uint8_t> after = RowBytes(*plus);
+    const size_t start = static_cast<size_t>(record) * plus->nRecordSize;
+    std::copy(after.begin() + start, after.begin() + start + plus->nRecordSize, expected.begin() + start);
+    EXPECT_EQ(after, expected) << "no other record changed";
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    ++record;
+  }
+}
+
+TEST_F(GridTyping, APrintableKeyOnACellAlwaysStartsEditingThatCell) {
+  CFlexListDlg* editor = OpenRecords(kPluWindow);
+  ASSERT_NE(editor, nullptr);
+  CEcrGrid* grid = editor->Grid();
+  const QModelIndex cell = Cell(editor, 3, ID_PLU_PRICE1);
+  Click(grid, cell);
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  TypeKeys(QStringLiteral("2"), Qt::Key_Escape);
+  EXPECT_EQ(grid->currentIndex(), cell) << "no search moved the focus to another row";
+  TypeKeys(QStringLiteral("31"));
+  EXPECT_EQ(cell.data().toString(), QStringLiteral("31"));
+}
+
+// Entries longer or larger than their field are refused with the check's
+// message in the grid, and neither the record nor the file changes.
+TEST_F(GridTyping, EntriesTooLongOrTooLargeAreRefusedNotCut) {
+  struct Case {
+    int32_t window;
+    uint32_t field;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kPluWindow, ID_PLU_PRICE1, "123456789", "Range is 0 - 99999999"},
+      {kPluWindow, ID_PLU_GROUP, "100", "Range is 1 - 99"},
+      {kPluWindow, ID_PLU_CODE, "123456789012345", "Range is 0 - 99999999999999"},
+      {kDeptWindow, ID_DEPT_TAX, "12", "Range is 0 - 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CFlexListDlg* editor = OpenRecords(c.window);
+    ASSERT_NE(editor, nullptr);
+    const std::vector<uint8_t> before = RowBytes(*editor->Grid()->Table());
+    const QModelIndex cell = Cell(editor, 2, c.field);
+    const QString shown = cell.data().toString();
+    const std::string file = session->DataFile(c.window == kPluWindow ? "PLU.ECR" : "DEPT.ECR");
+    boxes.texts.clear();
+    Click(editor->Grid(), cell);
+    TypeKeys(QString::fromLatin1(c.text));
+    EXPECT_EQ(boxes.texts, QStringList{QString::fromLatin1(c.message)});
+    EXPECT_EQ(RowBytes(*editor->Grid()->Table()), before);
+    EXPECT_EQ(cell.data().toString(), shown);
+    EXPECT_EQ(session->DataFile(c.window == kPluWindow ? "PLU.ECR" : "DEPT.ECR"), file);
+  }
+}
+
+}  // namespace
