@@ -1,6 +1,5 @@
 #include "exchange/TransferRun.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <system_error>
 
@@ -101,7 +100,7 @@ int CTransferRun::AwaitEnd(platform::CChildProcess& child, bool& bStopping) {
       // Nothing can be waited for any more: the program must not outlive
       // the run, and the run ends with this item.
       bStopping = true;
-      child.Signal(SIGTERM);
+      child.RequestClose();
       return child.Wait();
     }
     if (ready[1]) ReadOutput(child);
@@ -136,7 +135,7 @@ void CTransferRun::TakeProgressLine(const std::string& line) {
 
 void CTransferRun::StopFor(platform::CChildProcess* child, bool& bStopping) {
   bStopping = true;
-  if (child) child->Signal(SIGTERM);
+  if (child) child->RequestClose();
   Log(kStopLogLine);
 }
 

@@ -112,6 +112,8 @@ bool CChildProcess::Signal(int nSignal) {
   return IsRunning() && ::kill(m_nPid, nSignal) == 0;
 }
 
+bool CChildProcess::RequestClose() { return Signal(SIGTERM); }
+
 int CChildProcess::Reap(int options, bool& bEnded) {
   bEnded = false;
   if (!IsRunning()) return -1;

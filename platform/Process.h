@@ -33,8 +33,10 @@ class CChildProcess {
   pid_t Pid() const { return m_nPid; }
   // Readable in poll() once the child has ended; -1 when not running.
   int Descriptor() const { return m_nPidFd; }
-  // Sends a signal (by default the close request SIGTERM) to the child.
+  // Sends a signal to the child.
   bool Signal(int nSignal);
+  // Asks the child to close (SIGTERM), as a window's close box would.
+  bool RequestClose();
   // Blocks until the child ends. Its exit status 0..255, 128 + the signal
   // number when a signal ended it, or -1 when there is no child.
   int Wait();

@@ -44,7 +44,7 @@ MODULES = [
     ("main_tool/front_ends", MAIN_TOOL_BASE),
     # The logo screens read the logo converter's result codes.
     ("main_tool/logo", MAIN_TOOL_BASE + ["logo_converter"]),
-    ("main_tool/keyboard", MAIN_TOOL_BASE),
+    ("main_tool/keyboard", MAIN_TOOL_BASE + ["keyboard_layout"]),
     ("main_tool/shell", MAIN_TOOL_BASE + MAIN_TOOL_SCREENS),
     ("main_tool", MAIN_TOOL_BASE + MAIN_TOOL_SCREENS + ["main_tool/shell"]),
     ("testing", ["*"]),

@@ -82,6 +82,16 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
+// The path this program was started by when it names one, else its own
+// executable. The lists beside it belong to whoever started it by that path:
+// an installed Sendrix linked into a working folder reads the Sendrix.ini that
+// the main tool writes there, not one beside the read-only installed file.
+std::wstring ProgramPath(const char* argv0) {
+  const std::string invoked = argv0 ? argv0 : "";
+  if (invoked.find('/') == std::string::npos) return platform::ExecutablePath();
+  return platform::FromNativePath(invoked);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,9 +105,9 @@ int main(int argc, char** argv) {
   if (options.bTraceMissing) std::fprintf(stderr, "Sendrix: --trace needs a file name\n");
 
   RunEnvironment environment;
-  std::string exePath = platform::NativePath(platform::ExecutablePath());
-  environment.strProgramFolder = platform::NativePath(platform::ExecutableFolder());
-  environment.strListPath = TransferListPath(exePath);
+  const std::wstring programPath = ProgramPath(argv[0]);
+  environment.strProgramFolder = platform::NativePath(platform::FolderOf(programPath)) + "/";
+  environment.strListPath = TransferListPath(platform::NativePath(programPath));
   std::FILE* trace = nullptr;
   if (!options.strTrace.empty()) {
     trace = std::fopen(options.strTrace.c_str(), "w");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "TransferHarness.h"
+#include "testing/TransferHarness.h"
 #include "common/LibrarySession.h"
 #include "exchange/TransferList.h"
 #include "exchange/TransferRows.h"

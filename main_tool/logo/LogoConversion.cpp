@@ -1,6 +1,5 @@
 #include "main_tool/logo/LogoConversion.h"
 
-#include <csignal>
 #include <filesystem>
 
 #include "main_tool/logo/LogoResult.h"
@@ -40,7 +39,7 @@ bool CLogoConversion::Start(const LogoConversionRequest& request) {
   return true;
 }
 
-void CLogoConversion::Cancel() { m_child.Signal(SIGTERM); }
+void CLogoConversion::Cancel() { m_child.RequestClose(); }
 
 bool CLogoConversion::TryFinish() {
   if (!IsRunning()) return true;

@@ -4,6 +4,7 @@
 
 #include "main_tool/captions/CaptionScreens.h"
 #include "main_tool/editing/EditingScreens.h"
+#include "main_tool/keyboard/KeyboardScreens.h"
 #include "main_tool/logo/LogoScreens.h"
 #include "main_tool/shell/EcrTilloraDlg.h"
 #include "main_tool/shell/SelectDlg.h"
@@ -24,5 +25,6 @@ void RegisterScreens(CScreenRegistry& registry) {
   RegisterShellScreens(registry);
   RegisterEditingScreens(registry);
   RegisterCaptionScreens(registry);
+  RegisterKeyboardScreens(registry);
   RegisterLogoScreens(registry);
 }

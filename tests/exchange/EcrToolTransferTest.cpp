@@ -14,7 +14,7 @@
 #include <functional>
 #include <sstream>
 
-#include "TransferHarness.h"
+#include "testing/TransferHarness.h"
 #include "exchange/TransferRun.h"
 #include "platform/NamedEvent.h"
 #include "platform/Process.h"
