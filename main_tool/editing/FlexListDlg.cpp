@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include "common/TableImport.h"
 #include "main_tool/editing/CardDlg.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/ValueEntry.h"
@@ -26,6 +27,7 @@ constexpr int kRecordListLevel = 98;  // tables that accept a CSV import
 constexpr int kFirstLevelCaption = 11;
 constexpr int kLastLevelCaption = 15;
 constexpr int kTipTextLimit = 80;
+constexpr int kRefusalsInMessage = 10;
 
 // The buttons; captions are bound in this order.
 const CControlDef* const kButtons[] = {&CFlexListDlg::kSort, &CFlexListDlg::kImportCsv, &CFlexListDlg::kUpdate,
@@ -203,15 +205,41 @@ void CFlexListDlg::OnDump() {
 
 void CFlexListDlg::OnImportCsv() {
   const int index = SelectedTableIndex();
-  if (index < 0 || !m_pData) return;
+  stTable_t* table = m_pGrid->Table();
+  if (index < 0 || !m_pData || !table) return;
   const QString path = ChooseFile(this, {FileDialogMode::Open, QString(), QStringLiteral("csv")});
   if (path.isEmpty()) return;
-  const int imported = m_pData->ImportText(index, path.toStdWString().c_str());
-  // Whatever the import changed, even when it stopped half-way, is unsaved.
-  ++m_pData->m_nChanges;
-  if (imported) EcrMessageBox(this, QStringLiteral("Success"), MsgButtons::Ok, MsgIcon::Information);
-  const CWaitCursor wait;
-  ReloadGrid();
+  std::vector<ImportRefusal> refusals;
+  int outcome = IMPORT_UNREADABLE;
+  {
+    const CWaitCursor wait;
+    outcome = ImportTableText(*table, path.toStdWString(), refusals);
+  }
+  if (outcome != IMPORT_DONE) {
+    ShowImportRefusals(refusals);
+    return;
+  }
+  {
+    const CWaitCursor wait;
+    ReloadGrid(table);
+  }
+  EcrMessageBox(this, QStringLiteral("Success"), MsgButtons::Ok, MsgIcon::Information);
+}
+
+void CFlexListDlg::ShowImportRefusals(const std::vector<ImportRefusal>& refusals) {
+  // The first few in the message itself; all of them in the scrollable list
+  // when there are more.
+  QStringList lines;
+  for (const ImportRefusal& refusal : refusals) lines << QString::fromStdWString(DescribeRefusal(refusal));
+  QString text = QStringLiteral("The file was not imported; the table is unchanged.");
+  const QStringList first = lines.mid(0, kRefusalsInMessage);
+  if (!first.isEmpty()) text += QLatin1Char('\n') + first.join(QLatin1Char('\n'));
+  if (lines.size() <= kRefusalsInMessage) {
+    EcrMessageBox(this, text, MsgButtons::Ok, MsgIcon::Warning);
+    return;
+  }
+  text += QStringLiteral("\n... and %1 more (Show Details).").arg(lines.size() - kRefusalsInMessage);
+  EcrMessageBoxWithDetails(this, text, lines.join(QLatin1Char('\n')), MsgIcon::Warning);
 }
 
 void CFlexListDlg::OnBack() { Context().Post(new CShowWindowEvent(kFunctionMenu)); }

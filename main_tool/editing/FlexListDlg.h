@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "common/TableImport.h"
 #include "main_tool/widgets/EcrDialog.h"
 #include "model_library/contract/EcrData.h"
 
@@ -67,6 +68,7 @@ class CFlexListDlg : public CEcrDialog {
   void OnSort();
   void OnDump();
   void OnImportCsv();
+  void ShowImportRefusals(const std::vector<ImportRefusal>& refusals);
   void OnBack();
   void OnTableSelected();
   void OnRecordCard(int record);

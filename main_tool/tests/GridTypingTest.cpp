@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -137,6 +139,83 @@ TEST_F(GridTyping, EntriesTooLongOrTooLargeAreRefusedNotCut) {
     EXPECT_EQ(cell.data().toString(), shown);
     EXPECT_EQ(session->DataFile(c.window == kPluWindow ? "PLU.ECR" : "DEPT.ECR"), file);
   }
+}
+
+// Import CSV through its button, with the file a Dump wrote and the price
+// cell of some lines changed: a price too large refuses the whole file.
+class CsvImport : public GridTyping {
+ protected:
+  // The table as Dump writes it, one line a string.
+  QStringList Dumped(CFlexListDlg* editor) {
+    const QString path = QString::fromStdString(session->Work().Path("dump.txt"));
+    SetFileChooserHook([&](const FileDialogRequest&) { return path; });
+    ClickButton(editor, CFlexListDlg::kDump);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(file.readAll().constData() + 2),
+                                      (file.size() - 2) / 2);
+    return text.split(QStringLiteral("\r\n"));
+  }
+  void Import(CFlexListDlg* editor, const QStringList& lines) {
+    const QString path = QString::fromStdString(session->Work().Path("in.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    SetFileChooserHook([&](const FileDialogRequest&) { return path; });
+    ClickButton(editor, CFlexListDlg::kImportCsv);
+  }
+  static void ClickButton(CFlexListDlg* editor, const CControlDef& def) {
+    QPushButton* button = editor->Button(def);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ProcessAll();
+  }
+  // Line of record r: two caption lines come first.
+  static void SetCell(QStringList& lines, int record, int column, const QString& value) {
+    QStringList cells = lines[record + 2].split(QLatin1Char(','));
+    cells[column] = value;
+    lines[record + 2] = cells.join(QLatin1Char(','));
+  }
+  void TearDown() override { SetFileChooserHook(nullptr); }
+};
+
+TEST_F(CsvImport, ARefusedFileListsEveryRefusalAndLeavesTheRows) {
+  CFlexListDlg* editor = OpenRecords(kPluWindow);
+  ASSERT_NE(editor, nullptr);
+  stTable_t* plus = editor->Grid()->Table();
+  const int price = FindField(*plus, ID_PLU_PRICE1);
+  QStringList lines = Dumped(editor);
+  ASSERT_GT(lines.size(), 20);
+  struct Case {
+    int badLines;
+    bool details;
+  };
+  for (const Case c : {Case{1, false}, Case{12, true}}) {
+    SCOPED_TRACE(c.badLines);
+    QStringList bad = lines;
+    SetCell(bad, 0, price, QStringLiteral("250"));
+    for (int record = 1; record <= c.badLines; ++record) SetCell(bad, record, price, QStringLiteral("123456789"));
+    const std::vector<uint8_t> before = RowBytes(*plus);
+    const int changes = session->Data(kPluWindow)->m_nChanges;
+    boxes.texts.clear();
+    boxes.details.clear();
+    Import(editor, bad);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("line 4, cell 6 \"123456789\": Range is 0 - 99999999")))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(boxes.details.size(), c.details ? 1 : 0);
+    if (c.details) EXPECT_EQ(boxes.details[0].count(QLatin1Char('\n')), c.badLines - 1) << "one line a refusal";
+    EXPECT_EQ(RowBytes(*plus), before);
+    EXPECT_EQ(session->Data(kPluWindow)->m_nChanges, changes);
+  }
+
+  SetCell(lines, 0, price, QStringLiteral("250"));
+  boxes.texts.clear();
+  Import(editor, lines);
+  EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Success")});
+  EXPECT_EQ(ValueAt(*plus, 0, price), L"250");
+  EXPECT_EQ(Cell(editor, 0, ID_PLU_PRICE1).data().toString(), QStringLiteral("250")) << "the grid shows it";
+  EXPECT_GT(session->Data(kPluWindow)->m_nChanges, 0);
 }
 
 }  // namespace

@@ -51,9 +51,16 @@ MsgAnswer FromQtButton(int button, MsgButtons buttons) {
 }  // namespace
 
 MsgAnswer EcrMessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) {
-  if (MessageHook()) return MessageHook()({text, buttons, icon});
+  if (MessageHook()) return MessageHook()({text, buttons, icon, QString()});
   QMessageBox box(ToQtIcon(icon), QStringLiteral("EcrTillora"), text, ToQtButtons(buttons), parent);
   return FromQtButton(box.exec(), buttons);
+}
+
+MsgAnswer EcrMessageBoxWithDetails(QWidget* parent, const QString& text, const QString& details, MsgIcon icon) {
+  if (MessageHook()) return MessageHook()({text, MsgButtons::Ok, icon, details});
+  QMessageBox box(ToQtIcon(icon), QStringLiteral("EcrTillora"), text, QMessageBox::Ok, parent);
+  box.setDetailedText(details);
+  return FromQtButton(box.exec(), MsgButtons::Ok);
 }
 
 QString ChooseFolder(QWidget* parent, const QString& title, const QString& startFolder) {
