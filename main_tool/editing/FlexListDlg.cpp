@@ -11,6 +11,7 @@
 #include "common/TableImport.h"
 #include "main_tool/editing/CardDlg.h"
 #include "main_tool/editing/EcrGrid.h"
+#include "main_tool/editing/EcrGridModel.h"
 #include "main_tool/editing/ValueEntry.h"
 #include "main_tool/widgets/CaptionFont.h"
 #include "main_tool/widgets/ControlId.h"
@@ -77,6 +78,7 @@ void CFlexListDlg::BuildControls() {
   // Enter in the table list acts as Back.
   Button(kBack)->setDefault(true);
   connect(m_pTables, &QListWidget::currentRowChanged, this, [this] { OnTableSelected(); });
+  connect(m_pGrid->Model(), &QAbstractItemModel::dataChanged, this, [this] { MarkTableChanged(); });
 }
 
 QPushButton* CFlexListDlg::Button(const CControlDef& def) const { return ControlOf<QPushButton>(this, def); }
@@ -126,6 +128,7 @@ bool CFlexListDlg::FillTableList() {
     m_lstTableMap.push_back(index);
     m_pTables->addItem(TableCaption(Context().pCaptions, *table));
   }
+  m_lstChangedTables.assign(m_lstTableMap.size(), false);
   return !m_lstTableMap.empty();
 }
 
@@ -174,16 +177,64 @@ void CFlexListDlg::OnUpdate() {
     const CWaitCursor wait;
     saved = m_pData->Save(nullptr);
   }
+  ReportSave(saved != 0);
+  const CWaitCursor wait;
+  ReloadGrid();
+}
+
+void CFlexListDlg::ReportSave(bool saved) {
   if (saved) {
     m_pData->m_nChanges = 0;
+    m_lstChangedTables.assign(m_lstChangedTables.size(), false);
+    ShowUnsavedState();
     EcrMessageBox(this, Context().CaptionText(WindowNumber(), 6, L"Update Success"), MsgButtons::Ok,
                   MsgIcon::Information);
   } else {
     EcrMessageBox(this, Context().CaptionText(WindowNumber(), 7, L"Update Fail\nThe unique key (PLU code etc.) overlaps"),
                   MsgButtons::Ok, MsgIcon::NoIcon);
   }
-  const CWaitCursor wait;
-  ReloadGrid();
+}
+
+bool CFlexListDlg::HasUnsavedChanges() const { return m_pData && m_pData->m_nChanges > 0; }
+
+void CFlexListDlg::MarkTableChanged() {
+  const int row = m_pTables->currentRow();
+  if (row < 0 || row >= static_cast<int>(m_lstChangedTables.size()) || m_lstChangedTables[static_cast<size_t>(row)])
+    return;
+  m_lstChangedTables[static_cast<size_t>(row)] = true;
+  ShowUnsavedState();
+}
+
+void CFlexListDlg::ShowUnsavedState() {
+  const QString mark = QStringLiteral(" *");
+  setWindowTitle(Context().strTitle + (HasUnsavedChanges() ? mark : QString()));
+  for (size_t row = 0; row < m_lstChangedTables.size(); ++row) {
+    const stTable_t* table = m_pData->GetTable(m_lstTableMap[row]);
+    if (!table) continue;
+    const bool changed = m_lstChangedTables[row] && HasUnsavedChanges();
+    m_pTables->item(static_cast<int>(row))->setText(TableCaption(Context().pCaptions, *table) + (changed ? mark : QString()));
+  }
+}
+
+bool CFlexListDlg::ConfirmLeave() {
+  if (!HasUnsavedChanges()) return true;
+  const QString question = QStringLiteral("Save changes to %1?").arg(QString::fromStdWString(m_pData->m_strFile));
+  switch (EcrMessageBox(this, question, MsgButtons::SaveDiscardCancel, MsgIcon::Question)) {
+    case MsgAnswer::Save: {
+      int saved = 0;
+      {
+        const CWaitCursor wait;
+        saved = m_pData->Save(nullptr);
+      }
+      ReportSave(saved != 0);
+      return saved != 0;
+    }
+    case MsgAnswer::Discard:
+      // The object reads its file again once this screen has gone.
+      Context().Post(new CReloadDataEvent(CReloadDataEvent::ByWindowNumber, WindowNumber()));
+      return true;
+    default: return false;
+  }
 }
 
 void CFlexListDlg::OnSort() {
@@ -223,6 +274,7 @@ void CFlexListDlg::OnImportCsv() {
     const CWaitCursor wait;
     ReloadGrid(table);
   }
+  MarkTableChanged();
   EcrMessageBox(this, QStringLiteral("Success"), MsgButtons::Ok, MsgIcon::Information);
 }
 
@@ -261,6 +313,7 @@ void CFlexListDlg::OnRecordCard(int record) {
   CCardDlg card(Context(), table, record, this);
   card.DoModal();
   if (!card.Changed()) return;
+  MarkTableChanged();
   const CWaitCursor wait;
   ReloadGrid(table);
 }

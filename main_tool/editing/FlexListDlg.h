@@ -44,6 +44,10 @@ class CFlexListDlg : public CEcrDialog {
   // Dump and Import CSV keep their horizontal place and move down with the
   // bottom edge; the host places the rest.
   int LayoutChild(QWidget* control, int dx, int dy) override;
+  // With unsaved changes: "Save changes to PLU.ECR?" with Save, Discard and
+  // Cancel. Save that fails, and Cancel, keep the editor.
+  bool ConfirmLeave() override;
+  bool HasUnsavedChanges() const;
 
  protected:
   void OnRefreshWindow() override;
@@ -65,6 +69,10 @@ class CFlexListDlg : public CEcrDialog {
   void PostRecordCard();
 
   void OnUpdate();
+  void ReportSave(bool saved);
+  // The table on display has unsaved changes: marked in the list and title.
+  void MarkTableChanged();
+  void ShowUnsavedState();
   void OnSort();
   void OnDump();
   void OnImportCsv();
@@ -78,6 +86,7 @@ class CFlexListDlg : public CEcrDialog {
 
   CEcrData* m_pData;
   std::vector<int32_t> m_lstTableMap;  // list position -> table index
+  std::vector<bool> m_lstChangedTables;  // list position -> changed since the last save
   int32_t m_nHoveredColumn = -1;       // grid column under the mouse in the header row
   QListWidget* m_pTables = nullptr;
   CEcrGrid* m_pGrid = nullptr;

@@ -218,4 +218,76 @@ TEST_F(CsvImport, ARefusedFileListsEveryRefusalAndLeavesTheRows) {
   EXPECT_GT(session->Data(kPluWindow)->m_nChanges, 0);
 }
 
+// Unsaved work is marked in the title and the table list, and every way out
+// of the editor asks whether to save it.
+enum class WayOut { Back, EscInTheList, CloseBox, AnotherScreen };
+
+TEST_F(GridTyping, UnsavedWorkIsMarkedAndEveryWayOutAsksToSaveIt) {
+  const WayOut ways[] = {WayOut::Back, WayOut::EscInTheList, WayOut::CloseBox, WayOut::AnotherScreen};
+  const MsgAnswer answers[] = {MsgAnswer::Save, MsgAnswer::Discard, MsgAnswer::Cancel};
+  QStringList questions;
+  MsgAnswer saveAnswer = MsgAnswer::Cancel;
+  SetMessageBoxHook([&](const MessageBoxRequest& request) {
+    questions << request.text;
+    return request.buttons == MsgButtons::SaveDiscardCancel ? saveAnswer : MsgAnswer::Yes;
+  });
+  for (const WayOut way : ways) {
+    for (const MsgAnswer answer : answers) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(way)) + " " + std::to_string(static_cast<int>(answer)));
+      CFlexListDlg* editor = OpenRecords(kPluWindow);
+      ASSERT_NE(editor, nullptr);
+      const std::string file = session->DataFile("PLU.ECR");
+      const QModelIndex cell = Cell(editor, 0, ID_PLU_PRICE1);
+      const QString price = cell.data().toString() == QStringLiteral("777") ? QStringLiteral("778")
+                                                                            : QStringLiteral("777");
+      EXPECT_FALSE(editor->windowTitle().endsWith(QStringLiteral(" *")));
+      Click(editor->Grid(), cell);
+      TypeKeys(price);
+      EXPECT_TRUE(editor->windowTitle().endsWith(QStringLiteral(" *")));
+      EXPECT_TRUE(editor->TableList()->currentItem()->text().endsWith(QStringLiteral(" *")));
+      EXPECT_FALSE(editor->TableList()->item(0)->text().endsWith(QStringLiteral(" *"))) << "only the changed table";
+
+      questions.clear();
+      saveAnswer = answer;
+      switch (way) {
+        case WayOut::Back: {
+          QPushButton* back = editor->Button(CFlexListDlg::kBack);
+          QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+          break;
+        }
+        case WayOut::EscInTheList: QTest::keyClick(editor->TableList(), Qt::Key_Escape); break;
+        case WayOut::CloseBox: editor->close(); break;
+        case WayOut::AnotherScreen: session->App().ShowWindow(kDeptWindow); break;
+      }
+      ProcessAll();
+      EXPECT_TRUE(questions.contains(QStringLiteral("Save changes to PLU.ECR?"))) << questions.join('|').toStdString();
+      const bool leavesScreen = way == WayOut::Back || way == WayOut::AnotherScreen;
+      const bool stays = answer == MsgAnswer::Cancel || !leavesScreen;
+      EXPECT_EQ(session->App().CurrentWindow() == editor, stays);
+      if (answer == MsgAnswer::Save) {
+        EXPECT_NE(session->DataFile("PLU.ECR"), file);
+        EXPECT_EQ(session->Data(kPluWindow)->m_nChanges, 0);
+      } else {
+        EXPECT_EQ(session->DataFile("PLU.ECR"), file);
+      }
+      if (answer == MsgAnswer::Cancel) {
+        EXPECT_EQ(cell.data().toString(), price) << "the typed value is still there";
+        EXPECT_TRUE(editor->windowTitle().endsWith(QStringLiteral(" *")));
+      }
+      if (answer == MsgAnswer::Discard && leavesScreen) {
+        CFlexListDlg* again = OpenRecords(kPluWindow);
+        ASSERT_NE(again, nullptr);
+        EXPECT_NE(Cell(again, 0, ID_PLU_PRICE1).data().toString(), price) << "the file's value again";
+      }
+      // Leave the editor without unsaved work for the next case.
+      if (session->Data(kPluWindow)->m_nChanges > 0) {
+        saveAnswer = MsgAnswer::Discard;
+        session->App().ShowWindow(kDeptWindow);
+        ProcessAll();
+      }
+    }
+  }
+  SetMessageBoxHook(nullptr);
+}
+
 }  // namespace
