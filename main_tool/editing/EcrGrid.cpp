@@ -53,6 +53,12 @@ QList<QStringList> SplitClipboardText(const QString& text) {
   return rows;
 }
 
+// Ctrl+Shift+Z, and whatever the platform calls redo.
+bool IsRedo(const QKeyEvent* event) {
+  return event->matches(QKeySequence::Redo) ||
+         (event->key() == Qt::Key_Z && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
 }  // namespace
 
 CEcrGrid::CEcrGrid(const CScreenContext& context, QWidget* parent)
@@ -149,6 +155,10 @@ void CEcrGrid::keyPressEvent(QKeyEvent* event) {
     ClearSelectedCells();
   } else if (event->matches(QKeySequence::Paste)) {
     PasteClipboard();
+  } else if (IsRedo(event)) {
+    StepHistory(&CEditHistory::Redo);
+  } else if (event->matches(QKeySequence::Undo)) {
+    StepHistory(&CEditHistory::Undo);
   } else {
     QTableView::keyPressEvent(event);
   }
@@ -212,12 +222,20 @@ void CEcrGrid::PostToParent(QEvent* event) {
   else delete event;
 }
 
+void CEcrGrid::StepHistory(stTable_t* (CEditHistory::*step)()) {
+  if (state() == EditingState) return;
+  const stTable_t* table = (m_pModel->History().*step)();
+  if (table && table == Table()) m_pModel->RefreshValues();
+}
+
 void CEcrGrid::BeginCommand() {
+  m_pModel->History().Begin(Table());
   m_bInCommand = true;
   m_lstRefusals.clear();
 }
 
 void CEcrGrid::EndCommand() {
+  m_pModel->History().End();
   m_bInCommand = false;
   m_lstRefusals.removeDuplicates();
   if (!m_lstRefusals.isEmpty())

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <string>
 
+#include "main_tool/editing/EditHistory.h"
 #include "main_tool/widgets/ScreenContext.h"
 #include "main_tool/widgets/UmEvents.h"
 #include "model_library/contract/EcrData.h"
@@ -88,6 +89,8 @@ class CEcrGrid : public QTableView {
   QRect SelectedRange() const;
   void CopySelection();
   void PasteClipboard();
+  // Undo or redo one step of the model's history.
+  void StepHistory(stTable_t* (CEditHistory::*step)());
   void BeginCommand();
   void EndCommand();
 

@@ -185,6 +185,7 @@ void CFlexListDlg::OnUpdate() {
 void CFlexListDlg::ReportSave(bool saved) {
   if (saved) {
     m_pData->m_nChanges = 0;
+    m_pGrid->Model()->History().Clear();
     m_lstChangedTables.assign(m_lstChangedTables.size(), false);
     ShowUnsavedState();
     EcrMessageBox(this, Context().CaptionText(WindowNumber(), 6, L"Update Success"), MsgButtons::Ok,
@@ -264,7 +265,9 @@ void CFlexListDlg::OnImportCsv() {
   int outcome = IMPORT_UNREADABLE;
   {
     const CWaitCursor wait;
+    m_pGrid->Model()->History().Begin(table);
     outcome = ImportTableText(*table, path.toStdWString(), refusals);
+    m_pGrid->Model()->History().End();
   }
   if (outcome != IMPORT_DONE) {
     ShowImportRefusals(refusals);
@@ -311,7 +314,10 @@ void CFlexListDlg::OnRecordCard(int record) {
   stTable_t* table = m_pGrid->Table();
   if (!OpensRecordCards() || !table) return;
   CCardDlg card(Context(), table, record, this);
+  // The card's entries are one step of the editor's history.
+  m_pGrid->Model()->History().Begin(table);
   card.DoModal();
+  m_pGrid->Model()->History().End();
   if (!card.Changed()) return;
   MarkTableChanged();
   const CWaitCursor wait;

@@ -290,4 +290,44 @@ TEST_F(GridTyping, UnsavedWorkIsMarkedAndEveryWayOutAsksToSaveIt) {
   SetMessageBoxHook(nullptr);
 }
 
+TEST_F(GridTyping, UndoAndRedoAColumnDeleteAndAnEntryRestoreEveryByte) {
+  CFlexListDlg* editor = OpenRecords(kPluWindow);
+  ASSERT_NE(editor, nullptr);
+  CEcrGrid* grid = editor->Grid();
+  stTable_t* plus = grid->Table();
+  const std::vector<uint8_t> original = RowBytes(*plus);
+
+  Click(grid, Cell(editor, 0, ID_PLU_PRICE1));
+  TypeKeys(QStringLiteral("4321"));
+  const std::vector<uint8_t> typed = RowBytes(*plus);
+  ASSERT_NE(typed, original);
+
+  QHeaderView* header = grid->horizontalHeader();
+  const int price = FindField(*plus, ID_PLU_PRICE1);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(price) + 5, 5));
+  QTest::keyClick(grid, Qt::Key_Delete, {}, kKeyDelayMs);
+  ProcessAll();
+  const std::vector<uint8_t> deleted = RowBytes(*plus);
+  ASSERT_NE(deleted, typed) << "the column was cleared";
+
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kKeyDelayMs);
+  EXPECT_EQ(RowBytes(*plus), typed);
+  EXPECT_EQ(Cell(editor, 0, ID_PLU_PRICE1).data().toString(), QStringLiteral("4321")) << "the grid shows it";
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kKeyDelayMs);
+  EXPECT_EQ(RowBytes(*plus), original);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kKeyDelayMs);
+  EXPECT_EQ(RowBytes(*plus), original) << "nothing more to undo";
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, kKeyDelayMs);
+  EXPECT_EQ(RowBytes(*plus), typed);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, kKeyDelayMs);
+  EXPECT_EQ(RowBytes(*plus), deleted);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+
+  QPushButton* update = editor->Button(CFlexListDlg::kUpdate);
+  QTest::mouseClick(update, Qt::LeftButton, {}, update->rect().center());
+  ProcessAll();
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kKeyDelayMs);
+  EXPECT_EQ(RowBytes(*plus), deleted) << "no undo past the last Update";
+}
+
 }  // namespace
