@@ -291,3 +291,24 @@ void CEcrGrid::PasteClipboard() {
   }
   EndCommand();
 }
+
+bool CEcrGrid::FindText(const QString& text, bool forward) {
+  const int rows = m_pModel->rowCount(), columns = m_pModel->columnCount();
+  if (text.isEmpty() || rows == 0 || columns == 0) return false;
+  // Cells in reading order, from the one after (or before) the focus cell
+  // round to the focus cell itself.
+  const int cells = rows * columns;
+  const QModelIndex current = currentIndex();
+  const int start = current.isValid() ? current.row() * columns + current.column() : (forward ? cells - 1 : 0);
+  for (int step = 1; step <= cells; ++step) {
+    const int cell = ((start + (forward ? step : -step)) % cells + cells) % cells;
+    const int column = cell % columns;
+    if (isColumnHidden(column)) continue;
+    const QModelIndex index = m_pModel->index(cell / columns, column);
+    if (!index.data().toString().contains(text, Qt::CaseInsensitive)) continue;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+    return true;
+  }
+  return false;
+}

@@ -62,6 +62,10 @@ class CEcrGrid : public QTableView {
   // The stored value formatted; 0 (text untouched) when there is none.
   int GetCellText(int field, int record, std::wstring& text) const;
 
+  // Moves the focus to the next (or previous) cell on display whose text
+  // holds `text`, any case, wrapping round; false when there is none.
+  bool FindText(const QString& text, bool forward);
+
   stTable_t* Table() const;
   CEcrGridModel* Model() const { return m_pModel; }
   // The width rule of a column: 9 pixels per character of the field's width

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -79,6 +82,38 @@ void CFlexListDlg::BuildControls() {
   Button(kBack)->setDefault(true);
   connect(m_pTables, &QListWidget::currentRowChanged, this, [this] { OnTableSelected(); });
   connect(m_pGrid->Model(), &QAbstractItemModel::dataChanged, this, [this] { MarkTableChanged(); });
+  const std::pair<QKeySequence, void (CFlexListDlg::*)()> finds[] = {
+      {QKeySequence::Find, &CFlexListDlg::OnFind},
+      {QKeySequence(Qt::Key_F3), &CFlexListDlg::OnFindNext},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F3), &CFlexListDlg::OnFindPrevious}};
+  for (const auto& [keys, handler] : finds) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, handler);
+  }
+}
+
+void CFlexListDlg::OnFind() {
+  bool confirmed = false;
+  const QString text = QInputDialog::getText(this, QStringLiteral("Find"), QStringLiteral("Code or text:"),
+                                             QLineEdit::Normal, m_strFind, &confirmed);
+  if (!confirmed || text.isEmpty()) return;
+  m_strFind = text;
+  Find(true);
+}
+
+void CFlexListDlg::OnFindNext() { Find(true); }
+void CFlexListDlg::OnFindPrevious() { Find(false); }
+
+void CFlexListDlg::Find(bool forward) {
+  if (m_strFind.isEmpty()) {
+    OnFind();
+    return;
+  }
+  if (!m_pGrid->FindText(m_strFind, forward))
+    EcrMessageBox(this, QStringLiteral("\"%1\" was not found.").arg(m_strFind), MsgButtons::Ok, MsgIcon::Information);
+  else
+    m_pGrid->setFocus();
 }
 
 QPushButton* CFlexListDlg::Button(const CControlDef& def) const { return ControlOf<QPushButton>(this, def); }

@@ -68,6 +68,12 @@ class CFlexListDlg : public CEcrDialog {
   bool OpensRecordCards() const;
   void PostRecordCard();
 
+  // Ctrl+F asks for a code or a text; F3 and Shift+F3 find it again
+  // forwards and backwards.
+  void OnFind();
+  void OnFindNext();
+  void OnFindPrevious();
+  void Find(bool forward);
   void OnUpdate();
   void ReportSave(bool saved);
   // The table on display has unsaved changes: marked in the list and title.
@@ -87,6 +93,7 @@ class CFlexListDlg : public CEcrDialog {
   CEcrData* m_pData;
   std::vector<int32_t> m_lstTableMap;  // list position -> table index
   std::vector<bool> m_lstChangedTables;  // list position -> changed since the last save
+  QString m_strFind;                   // what Find looks for
   int32_t m_nHoveredColumn = -1;       // grid column under the mouse in the header row
   QListWidget* m_pTables = nullptr;
   CEcrGrid* m_pGrid = nullptr;

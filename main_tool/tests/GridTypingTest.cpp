@@ -330,4 +330,54 @@ TEST_F(GridTyping, UndoAndRedoAColumnDeleteAndAnEntryRestoreEveryByte) {
   EXPECT_EQ(RowBytes(*plus), deleted) << "no undo past the last Update";
 }
 
+TEST_F(GridTyping, CtrlFFindsByCodeOrTextAcrossTheTableForwardsAndBack) {
+  CFlexListDlg* editor = OpenRecords(kPluWindow);
+  ASSERT_NE(editor, nullptr);
+  CEcrGrid* grid = editor->Grid();
+  stTable_t* plus = grid->Table();
+  ASSERT_GE(plus->nRecordCount, 1000);
+  const int name = FindField(*plus, 402), code = FindField(*plus, ID_PLU_CODE);
+  SetValueAt(*plus, 120, name, L"ZEBRA CAKE");
+  SetValueAt(*plus, 990, name, L"zebra cake big");
+  SetValueAt(*plus, 870, code, L"98765432101");
+  Click(grid, grid->model()->index(0, 0));
+
+  // The window manager gives the focus back to the editor after the dialog.
+  const auto backToEditor = [&] {
+    ProcessAll();
+    editor->activateWindow();
+    return QTest::qWaitForWindowActive(editor);
+  };
+  const auto find = [&](const QString& text) {
+    return WithModalDialog([&] { QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier); },
+                           [&](QWidget* modal) {
+                             auto* box = modal->findChild<QLineEdit*>();
+                             ASSERT_NE(box, nullptr);
+                             box->selectAll();
+                             QTest::keyClicks(box, text, {}, 30);
+                             QTest::keyClick(box, Qt::Key_Return);
+                           });
+  };
+  ASSERT_TRUE(find(QStringLiteral("zebra")));
+  ASSERT_TRUE(backToEditor());
+  EXPECT_EQ(grid->currentIndex(), grid->model()->index(120, name));
+  QTest::keyClick(grid, Qt::Key_F3);
+  EXPECT_EQ(grid->currentIndex(), grid->model()->index(990, name));
+  QTest::keyClick(grid, Qt::Key_F3);
+  EXPECT_EQ(grid->currentIndex(), grid->model()->index(120, name)) << "round to the top";
+  QTest::keyClick(grid, Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(grid->currentIndex(), grid->model()->index(990, name)) << "backwards round the top";
+
+  ASSERT_TRUE(find(QStringLiteral("98765432101")));
+  ASSERT_TRUE(backToEditor());
+  EXPECT_EQ(grid->currentIndex(), grid->model()->index(870, code));
+  EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex()))) << "scrolled into view";
+
+  boxes.texts.clear();
+  ASSERT_TRUE(find(QStringLiteral("NO SUCH THING")));
+  ASSERT_TRUE(backToEditor());
+  EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("\"NO SUCH THING\" was not found.")});
+  EXPECT_EQ(grid->currentIndex(), grid->model()->index(870, code)) << "the focus stays";
+}
+
 }  // namespace
