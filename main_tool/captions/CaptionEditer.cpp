@@ -2,7 +2,11 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <cstdlib>
+#include <limits>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,6 +20,32 @@
 #include "main_tool/widgets/UmEvents.h"
 
 namespace {
+
+// The font dialog picks its style by name, and without one it falls on the
+// family's first style, which may be an oblique one. Name the style of the
+// family on screen that has the font's slant and is nearest its weight and
+// width (the font database's italic flag misses oblique styles: ask the
+// style's font instead).
+int StretchOf(const QFont& font) { return font.stretch() > 0 ? font.stretch() : QFont::Unstretched; }
+
+QFont WithMatchingStyle(const QFont& font) {
+  QFont start(font);
+  const QString family = QFontDatabase::hasFamily(font.family()) ? font.family() : QFontInfo(font).family();
+  start.setFamily(family);
+  QString nearest;
+  int nearestDistance = std::numeric_limits<int>::max();
+  for (const QString& style : QFontDatabase::styles(family)) {
+    const QFont candidate = QFontDatabase::font(family, style, font.pointSize() > 0 ? font.pointSize() : 12);
+    if ((candidate.style() != QFont::StyleNormal) != font.italic()) continue;
+    const int distance = std::abs(candidate.weight() - font.weight()) + std::abs(StretchOf(candidate) - StretchOf(font));
+    if (distance < nearestDistance) {
+      nearest = style;
+      nearestDistance = distance;
+    }
+  }
+  if (!nearest.isEmpty()) start.setStyleName(nearest);
+  return start;
+}
 
 // The font of a caption that does not exist yet.
 S_LOGFONT DefaultCaptionFont() {
@@ -122,7 +152,7 @@ void CCaptionEditer::SetPreviewFont(const S_LOGFONT& logFont) { m_pPreview->setF
 
 void CCaptionEditer::OnFont() {
   bool confirmed = false;
-  const QFont chosen = QFontDialog::getFont(&confirmed, FontFromLogFont(m_logFont), this);
+  const QFont chosen = QFontDialog::getFont(&confirmed, WithMatchingStyle(FontFromLogFont(m_logFont)), this);
   if (!confirmed) return;
   m_logFont = LogFontFromFont(chosen, m_logFont);
   SetPreviewFont(m_logFont);

@@ -80,7 +80,12 @@ void CCardDlg::BuildControls() {
   m_pPages->setExpanding(false);
   for (int k = 0; k < kRowsPerPage; ++k) BuildRow(k);
   m_pClose = PlaceControl<QPushButton>(this, kClose);
-  for (QPushButton* button : {m_pPrevious, m_pNext, m_pClose}) button->setAutoDefault(false);
+  // A click on these leaves the focus in the entry being typed: the command
+  // itself checks and stores that entry first, and stays when it is refused.
+  for (QPushButton* button : {m_pPrevious, m_pNext, m_pClose}) {
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+  }
 
   connect(m_pPages, &QTabBar::currentChanged, this, [this](int page) {
     if (page >= 0) ShowPage(page);
@@ -190,7 +195,6 @@ void CCardDlg::SetUpInput(int k) {
   }
   std::wstring text;
   FormatStoredValue(*m_pTable, field, m_nRecord - 1, text);
-  row.entry->setMaxLength(descriptor.nWidth > 0 ? descriptor.nWidth : 32767);
   row.entry->setText(QString::fromStdWString(text));  // also clears the modified mark
   QRect place = row.entry->geometry();
   place.setWidth(std::min(descriptor.nWidth * kPixelsPerCharacter + 17, kEntryRightLimit - kEntryLeft));
@@ -270,16 +274,30 @@ bool CCardDlg::Commit(int k) {
   return false;
 }
 
-void CCardDlg::CommitEntry(int k) {
+bool CCardDlg::CommitEntry(int k) {
   QLineEdit* entry = m_aRows[static_cast<size_t>(k)].entry;
   const bool committed = Commit(k);
   SetUpInput(k);
-  if (committed) return;
+  if (committed) return true;
   // The refused text goes; the entry keeps the focus with the stored value selected.
   QTimer::singleShot(0, entry, [entry] {
     entry->setFocus(Qt::OtherFocusReason);
     entry->selectAll();
   });
+  return false;
+}
+
+bool CCardDlg::CommitPendingEntry() {
+  for (int k = 0; k < kRowsPerPage; ++k) {
+    const QLineEdit* entry = m_aRows[static_cast<size_t>(k)].entry;
+    if (FieldOfRow(k) >= 0 && entry->isVisible() && entry->isModified()) return CommitEntry(k);
+  }
+  return true;
+}
+
+void CCardDlg::reject() {
+  // Close, Esc and the window's close box all end here.
+  if (CommitPendingEntry()) CEcrDialog::reject();
 }
 
 void CCardDlg::ChooseValue(int k, int offsetFromMin) {
@@ -298,6 +316,11 @@ void CCardDlg::SelectRecord(int record) {
 
 void CCardDlg::OnRecordChosen() {
   if (m_pSelector->currentIndex() < 0) return;
+  if (!CommitPendingEntry()) {
+    // The refused entry belongs to the record on display, which stays.
+    m_pSelector->setCurrentIndex(m_nRecord - 1);
+    return;
+  }
   m_nRecord = m_pSelector->currentIndex() + 1;
   for (int k = 0; k < kRowsPerPage; ++k)
     if (FieldOfRow(k) >= 0) ShowRow(k);

@@ -48,6 +48,9 @@ class CCardDlg : public CEcrDialog {
   // The table's field shown in row k of the page on display; -1 for none.
   int FieldOfRow(int row) const;
 
+ public slots:
+  void reject() override;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,7 +75,10 @@ class CCardDlg : public CEcrDialog {
   void SetUpOptions(Row& row, const stField_t& field);
   void ApplyState(int k);
   bool Commit(int k);
-  void CommitEntry(int k);
+  // False when the entry was refused (its message shown).
+  bool CommitEntry(int k);
+  // Checks and stores the entry typed but not yet committed, if any.
+  bool CommitPendingEntry();
   void ChooseValue(int k, int offsetFromMin);
   void SelectRecord(int record);
   void OnRecordChosen();

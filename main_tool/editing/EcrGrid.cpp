@@ -20,27 +20,26 @@ constexpr int kPixelsPerCharacter = 9;
 constexpr int kRowPadding = 6;
 const QChar kMiddleDot(0x30FB);  // what F5 types: the katakana middle dot
 
-// The in-place editor takes at most the field's width in characters, as the
-// checks expect, and draws in the cells' font.
+// The in-place editor draws in the cells' font. It takes text of any length:
+// an entry too long for its field is refused by the entry check with a
+// message, never cut to fit without a word.
 class CCellDelegate : public QStyledItemDelegate {
  public:
-  explicit CCellDelegate(CEcrGrid* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
+  explicit CCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    const stTable_t* table = m_pGrid->Table();
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && table && index.column() < table->nFieldCount) {
-      const int width = table->aFields[index.column()].nWidth;
-      if (width > 0) line->setMaxLength(width);
-      line->setFont(index.data(Qt::FontRole).value<QFont>());
-    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setFont(index.data(Qt::FontRole).value<QFont>());
     return editor;
   }
-
- private:
-  CEcrGrid* m_pGrid;
 };
+
+// A key that types a character, not a shortcut.
+bool TypesCharacter(const QKeyEvent* event) {
+  const QString text = event->text();
+  return !text.isEmpty() && text.at(0).isPrint() &&
+         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 // Clipboard text of the grid: cells separated by tabs, rows by line ends.
 QList<QStringList> SplitClipboardText(const QString& text) {
@@ -52,6 +51,12 @@ QList<QStringList> SplitClipboardText(const QString& text) {
     rows << line.split(QLatin1Char('\t'));
   }
   return rows;
+}
+
+// Ctrl+Shift+Z, and whatever the platform calls redo.
+bool IsRedo(const QKeyEvent* event) {
+  return event->matches(QKeySequence::Redo) ||
+         (event->key() == Qt::Key_Z && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
 }  // namespace
@@ -137,6 +142,8 @@ void CEcrGrid::keyPressEvent(QKeyEvent* event) {
     event->accept();
   } else if (event->key() == Qt::Key_Escape) {
     event->accept();
+  } else if (TypesCharacter(event)) {
+    StartEditWithKey(event);
   } else if (event->key() == Qt::Key_F5) {
     StartEditWithMiddleDot();
   } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
@@ -148,9 +155,32 @@ void CEcrGrid::keyPressEvent(QKeyEvent* event) {
     ClearSelectedCells();
   } else if (event->matches(QKeySequence::Paste)) {
     PasteClipboard();
+  } else if (IsRedo(event)) {
+    StepHistory(&CEditHistory::Redo);
+  } else if (event->matches(QKeySequence::Undo)) {
+    StepHistory(&CEditHistory::Undo);
   } else {
     QTableView::keyPressEvent(event);
   }
+}
+
+void CEcrGrid::StartEditWithKey(QKeyEvent* event) {
+  // The key opens the editor of the focus cell and becomes its first
+  // character; on a read-only cell it does nothing (the grid has no
+  // type-ahead search that could move the focus to another record).
+  event->accept();
+  const QModelIndex index = currentIndex();
+  if (state() == EditingState || !index.isValid() || !(index.flags() & Qt::ItemIsEditable)) return;
+  edit(index, AnyKeyPressed, event);
+}
+
+void CEcrGrid::keyboardSearch(const QString&) {}
+
+bool CEcrGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  // A click on the focus cell opens its editor at once rather than after a
+  // double-click interval, so keys typed right after the click reach it.
+  if (trigger == SelectedClicked && index == currentIndex()) return QTableView::edit(index, AllEditTriggers, event);
+  return QTableView::edit(index, trigger, event);
 }
 
 void CEcrGrid::StartEditWithMiddleDot() {
@@ -192,12 +222,20 @@ void CEcrGrid::PostToParent(QEvent* event) {
   else delete event;
 }
 
+void CEcrGrid::StepHistory(stTable_t* (CEditHistory::*step)()) {
+  if (state() == EditingState) return;
+  const stTable_t* table = (m_pModel->History().*step)();
+  if (table && table == Table()) m_pModel->RefreshValues();
+}
+
 void CEcrGrid::BeginCommand() {
+  m_pModel->History().Begin(Table());
   m_bInCommand = true;
   m_lstRefusals.clear();
 }
 
 void CEcrGrid::EndCommand() {
+  m_pModel->History().End();
   m_bInCommand = false;
   m_lstRefusals.removeDuplicates();
   if (!m_lstRefusals.isEmpty())
@@ -252,4 +290,25 @@ void CEcrGrid::PasteClipboard() {
     ++row;
   }
   EndCommand();
+}
+
+bool CEcrGrid::FindText(const QString& text, bool forward) {
+  const int rows = m_pModel->rowCount(), columns = m_pModel->columnCount();
+  if (text.isEmpty() || rows == 0 || columns == 0) return false;
+  // Cells in reading order, from the one after (or before) the focus cell
+  // round to the focus cell itself.
+  const int cells = rows * columns;
+  const QModelIndex current = currentIndex();
+  const int start = current.isValid() ? current.row() * columns + current.column() : (forward ? cells - 1 : 0);
+  for (int step = 1; step <= cells; ++step) {
+    const int cell = ((start + (forward ? step : -step)) % cells + cells) % cells;
+    const int column = cell % columns;
+    if (isColumnHidden(column)) continue;
+    const QModelIndex index = m_pModel->index(cell / columns, column);
+    if (!index.data().toString().contains(text, Qt::CaseInsensitive)) continue;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+    return true;
+  }
+  return false;
 }

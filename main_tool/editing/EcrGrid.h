@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <string>
 
+#include "main_tool/editing/EditHistory.h"
 #include "main_tool/widgets/ScreenContext.h"
 #include "main_tool/widgets/UmEvents.h"
 #include "model_library/contract/EcrData.h"
@@ -46,6 +47,7 @@ class CEcrGrid : public QTableView {
   Q_OBJECT
  public:
   CEcrGrid(const CScreenContext& context, QWidget* parent = nullptr);
+  using QTableView::edit;
 
   // Binds the table and shows it with the fields below `level` hidden (-1
   // shows all). 0 when the table is null (nothing changes), else 1.
@@ -60,6 +62,10 @@ class CEcrGrid : public QTableView {
   // The stored value formatted; 0 (text untouched) when there is none.
   int GetCellText(int field, int record, std::wstring& text) const;
 
+  // Moves the focus to the next (or previous) cell on display whose text
+  // holds `text`, any case, wrapping round; false when there is none.
+  bool FindText(const QString& text, bool forward);
+
   stTable_t* Table() const;
   CEcrGridModel* Model() const { return m_pModel; }
   // The width rule of a column: 9 pixels per character of the field's width
@@ -68,12 +74,15 @@ class CEcrGrid : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void keyboardSearch(const QString& search) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // A refused entry: shown at once, or kept for the end of a command.
   void ShowRefusal(const QString& message);
   void SizeColumns(int level);
+  void StartEditWithKey(QKeyEvent* event);
   void StartEditWithMiddleDot();
   void PostToParent(QEvent* event);
   void OnRowHeaderRightClick(int row);
@@ -84,6 +93,8 @@ class CEcrGrid : public QTableView {
   QRect SelectedRange() const;
   void CopySelection();
   void PasteClipboard();
+  // Undo or redo one step of the model's history.
+  void StepHistory(stTable_t* (CEditHistory::*step)());
   void BeginCommand();
   void EndCommand();
 

@@ -128,10 +128,17 @@ bool CEcrGridModel::setData(const QModelIndex& index, const QVariant& value, int
   // An edit that changed nothing leaves the stored bytes as they are.
   if (text == CellText(record, field).toStdWString()) return true;
   std::wstring message;
-  if (!EnterValue(*m_pTable, field, record, text, message)) {
+  m_history.Begin(m_pTable);
+  const int entered = EnterValue(*m_pTable, field, record, text, message);
+  m_history.End();
+  if (!entered) {
     if (!message.empty()) emit entryRefused(QString::fromStdWString(message));
     return false;
   }
   emit dataChanged(index, index);
   return true;
+}
+
+void CEcrGridModel::RefreshValues() {
+  if (m_nRecords > 0 && m_nFields > 0) emit dataChanged(index(0, 0), index(m_nRecords - 1, m_nFields - 1));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "main_tool/editing/EditHistory.h"
 #include "model_library/contract/CaptionManagerBase.h"
 #include "model_library/contract/EcrData.h"
 
@@ -30,6 +31,10 @@ class CEcrGridModel : public QAbstractTableModel {
   // Reads the header captions again (after a caption changed).
   void RefreshHeaders();
   QString HeaderText(int field) const;
+  // Every change of the rows made through this model is a step here.
+  CEditHistory& History() { return m_history; }
+  // Shows the rows' values again (after they changed underneath).
+  void RefreshValues();
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -54,4 +59,5 @@ class CEcrGridModel : public QAbstractTableModel {
   std::vector<uint8_t> m_abStates;  // record-major
   QStringList m_lstHeaders;
   QFont m_cellFont;
+  CEditHistory m_history;
 };

@@ -3,13 +3,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolTip>
 
+#include "common/TableImport.h"
 #include "main_tool/editing/CardDlg.h"
 #include "main_tool/editing/EcrGrid.h"
+#include "main_tool/editing/EcrGridModel.h"
 #include "main_tool/editing/ValueEntry.h"
 #include "main_tool/widgets/CaptionFont.h"
 #include "main_tool/widgets/ControlId.h"
@@ -26,6 +31,7 @@ constexpr int kRecordListLevel = 98;  // tables that accept a CSV import
 constexpr int kFirstLevelCaption = 11;
 constexpr int kLastLevelCaption = 15;
 constexpr int kTipTextLimit = 80;
+constexpr int kRefusalsInMessage = 10;
 
 // The buttons; captions are bound in this order.
 const CControlDef* const kButtons[] = {&CFlexListDlg::kSort, &CFlexListDlg::kImportCsv, &CFlexListDlg::kUpdate,
@@ -75,6 +81,39 @@ void CFlexListDlg::BuildControls() {
   // Enter in the table list acts as Back.
   Button(kBack)->setDefault(true);
   connect(m_pTables, &QListWidget::currentRowChanged, this, [this] { OnTableSelected(); });
+  connect(m_pGrid->Model(), &QAbstractItemModel::dataChanged, this, [this] { MarkTableChanged(); });
+  const std::pair<QKeySequence, void (CFlexListDlg::*)()> finds[] = {
+      {QKeySequence::Find, &CFlexListDlg::OnFind},
+      {QKeySequence(Qt::Key_F3), &CFlexListDlg::OnFindNext},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F3), &CFlexListDlg::OnFindPrevious}};
+  for (const auto& [keys, handler] : finds) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, handler);
+  }
+}
+
+void CFlexListDlg::OnFind() {
+  bool confirmed = false;
+  const QString text = QInputDialog::getText(this, QStringLiteral("Find"), QStringLiteral("Code or text:"),
+                                             QLineEdit::Normal, m_strFind, &confirmed);
+  if (!confirmed || text.isEmpty()) return;
+  m_strFind = text;
+  Find(true);
+}
+
+void CFlexListDlg::OnFindNext() { Find(true); }
+void CFlexListDlg::OnFindPrevious() { Find(false); }
+
+void CFlexListDlg::Find(bool forward) {
+  if (m_strFind.isEmpty()) {
+    OnFind();
+    return;
+  }
+  if (!m_pGrid->FindText(m_strFind, forward))
+    EcrMessageBox(this, QStringLiteral("\"%1\" was not found.").arg(m_strFind), MsgButtons::Ok, MsgIcon::Information);
+  else
+    m_pGrid->setFocus();
 }
 
 QPushButton* CFlexListDlg::Button(const CControlDef& def) const { return ControlOf<QPushButton>(this, def); }
@@ -124,6 +163,7 @@ bool CFlexListDlg::FillTableList() {
     m_lstTableMap.push_back(index);
     m_pTables->addItem(TableCaption(Context().pCaptions, *table));
   }
+  m_lstChangedTables.assign(m_lstTableMap.size(), false);
   return !m_lstTableMap.empty();
 }
 
@@ -172,16 +212,65 @@ void CFlexListDlg::OnUpdate() {
     const CWaitCursor wait;
     saved = m_pData->Save(nullptr);
   }
+  ReportSave(saved != 0);
+  const CWaitCursor wait;
+  ReloadGrid();
+}
+
+void CFlexListDlg::ReportSave(bool saved) {
   if (saved) {
     m_pData->m_nChanges = 0;
+    m_pGrid->Model()->History().Clear();
+    m_lstChangedTables.assign(m_lstChangedTables.size(), false);
+    ShowUnsavedState();
     EcrMessageBox(this, Context().CaptionText(WindowNumber(), 6, L"Update Success"), MsgButtons::Ok,
                   MsgIcon::Information);
   } else {
     EcrMessageBox(this, Context().CaptionText(WindowNumber(), 7, L"Update Fail\nThe unique key (PLU code etc.) overlaps"),
                   MsgButtons::Ok, MsgIcon::NoIcon);
   }
-  const CWaitCursor wait;
-  ReloadGrid();
+}
+
+bool CFlexListDlg::HasUnsavedChanges() const { return m_pData && m_pData->m_nChanges > 0; }
+
+void CFlexListDlg::MarkTableChanged() {
+  const int row = m_pTables->currentRow();
+  if (row < 0 || row >= static_cast<int>(m_lstChangedTables.size()) || m_lstChangedTables[static_cast<size_t>(row)])
+    return;
+  m_lstChangedTables[static_cast<size_t>(row)] = true;
+  ShowUnsavedState();
+}
+
+void CFlexListDlg::ShowUnsavedState() {
+  const QString mark = QStringLiteral(" *");
+  setWindowTitle(Context().strTitle + (HasUnsavedChanges() ? mark : QString()));
+  for (size_t row = 0; row < m_lstChangedTables.size(); ++row) {
+    const stTable_t* table = m_pData->GetTable(m_lstTableMap[row]);
+    if (!table) continue;
+    const bool changed = m_lstChangedTables[row] && HasUnsavedChanges();
+    m_pTables->item(static_cast<int>(row))->setText(TableCaption(Context().pCaptions, *table) + (changed ? mark : QString()));
+  }
+}
+
+bool CFlexListDlg::ConfirmLeave() {
+  if (!HasUnsavedChanges()) return true;
+  const QString question = QStringLiteral("Save changes to %1?").arg(QString::fromStdWString(m_pData->m_strFile));
+  switch (EcrMessageBox(this, question, MsgButtons::SaveDiscardCancel, MsgIcon::Question)) {
+    case MsgAnswer::Save: {
+      int saved = 0;
+      {
+        const CWaitCursor wait;
+        saved = m_pData->Save(nullptr);
+      }
+      ReportSave(saved != 0);
+      return saved != 0;
+    }
+    case MsgAnswer::Discard:
+      // The object reads its file again once this screen has gone.
+      Context().Post(new CReloadDataEvent(CReloadDataEvent::ByWindowNumber, WindowNumber()));
+      return true;
+    default: return false;
+  }
 }
 
 void CFlexListDlg::OnSort() {
@@ -203,15 +292,44 @@ void CFlexListDlg::OnDump() {
 
 void CFlexListDlg::OnImportCsv() {
   const int index = SelectedTableIndex();
-  if (index < 0 || !m_pData) return;
+  stTable_t* table = m_pGrid->Table();
+  if (index < 0 || !m_pData || !table) return;
   const QString path = ChooseFile(this, {FileDialogMode::Open, QString(), QStringLiteral("csv")});
   if (path.isEmpty()) return;
-  const int imported = m_pData->ImportText(index, path.toStdWString().c_str());
-  // Whatever the import changed, even when it stopped half-way, is unsaved.
-  ++m_pData->m_nChanges;
-  if (imported) EcrMessageBox(this, QStringLiteral("Success"), MsgButtons::Ok, MsgIcon::Information);
-  const CWaitCursor wait;
-  ReloadGrid();
+  std::vector<ImportRefusal> refusals;
+  int outcome = IMPORT_UNREADABLE;
+  {
+    const CWaitCursor wait;
+    m_pGrid->Model()->History().Begin(table);
+    outcome = ImportTableText(*table, path.toStdWString(), refusals);
+    m_pGrid->Model()->History().End();
+  }
+  if (outcome != IMPORT_DONE) {
+    ShowImportRefusals(refusals);
+    return;
+  }
+  {
+    const CWaitCursor wait;
+    ReloadGrid(table);
+  }
+  MarkTableChanged();
+  EcrMessageBox(this, QStringLiteral("Success"), MsgButtons::Ok, MsgIcon::Information);
+}
+
+void CFlexListDlg::ShowImportRefusals(const std::vector<ImportRefusal>& refusals) {
+  // The first few in the message itself; all of them in the scrollable list
+  // when there are more.
+  QStringList lines;
+  for (const ImportRefusal& refusal : refusals) lines << QString::fromStdWString(DescribeRefusal(refusal));
+  QString text = QStringLiteral("The file was not imported; the table is unchanged.");
+  const QStringList first = lines.mid(0, kRefusalsInMessage);
+  if (!first.isEmpty()) text += QLatin1Char('\n') + first.join(QLatin1Char('\n'));
+  if (lines.size() <= kRefusalsInMessage) {
+    EcrMessageBox(this, text, MsgButtons::Ok, MsgIcon::Warning);
+    return;
+  }
+  text += QStringLiteral("\n... and %1 more (Show Details).").arg(lines.size() - kRefusalsInMessage);
+  EcrMessageBoxWithDetails(this, text, lines.join(QLatin1Char('\n')), MsgIcon::Warning);
 }
 
 void CFlexListDlg::OnBack() { Context().Post(new CShowWindowEvent(kFunctionMenu)); }
@@ -231,8 +349,12 @@ void CFlexListDlg::OnRecordCard(int record) {
   stTable_t* table = m_pGrid->Table();
   if (!OpensRecordCards() || !table) return;
   CCardDlg card(Context(), table, record, this);
+  // The card's entries are one step of the editor's history.
+  m_pGrid->Model()->History().Begin(table);
   card.DoModal();
+  m_pGrid->Model()->History().End();
   if (!card.Changed()) return;
+  MarkTableChanged();
   const CWaitCursor wait;
   ReloadGrid(table);
 }

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "common/TableImport.h"
 #include "main_tool/widgets/EcrDialog.h"
 #include "model_library/contract/EcrData.h"
 
@@ -43,6 +44,10 @@ class CFlexListDlg : public CEcrDialog {
   // Dump and Import CSV keep their horizontal place and move down with the
   // bottom edge; the host places the rest.
   int LayoutChild(QWidget* control, int dx, int dy) override;
+  // With unsaved changes: "Save changes to PLU.ECR?" with Save, Discard and
+  // Cancel. Save that fails, and Cancel, keep the editor.
+  bool ConfirmLeave() override;
+  bool HasUnsavedChanges() const;
 
  protected:
   void OnRefreshWindow() override;
@@ -63,10 +68,21 @@ class CFlexListDlg : public CEcrDialog {
   bool OpensRecordCards() const;
   void PostRecordCard();
 
+  // Ctrl+F asks for a code or a text; F3 and Shift+F3 find it again
+  // forwards and backwards.
+  void OnFind();
+  void OnFindNext();
+  void OnFindPrevious();
+  void Find(bool forward);
   void OnUpdate();
+  void ReportSave(bool saved);
+  // The table on display has unsaved changes: marked in the list and title.
+  void MarkTableChanged();
+  void ShowUnsavedState();
   void OnSort();
   void OnDump();
   void OnImportCsv();
+  void ShowImportRefusals(const std::vector<ImportRefusal>& refusals);
   void OnBack();
   void OnTableSelected();
   void OnRecordCard(int record);
@@ -76,6 +92,8 @@ class CFlexListDlg : public CEcrDialog {
 
   CEcrData* m_pData;
   std::vector<int32_t> m_lstTableMap;  // list position -> table index
+  std::vector<bool> m_lstChangedTables;  // list position -> changed since the last save
+  QString m_strFind;                   // what Find looks for
   int32_t m_nHoveredColumn = -1;       // grid column under the mouse in the header row
   QListWidget* m_pTables = nullptr;
   CEcrGrid* m_pGrid = nullptr;

@@ -109,6 +109,7 @@ void CEcrTilloraApp::SetPortNo(int32_t portNo) {
 }
 
 void CEcrTilloraApp::ShowWindow(int32_t windowNumber) {
+  if (m_pCurrent && !MayLeaveCurrentWindow()) return;
   QWidget* created = AsWidget(m_library.CreateExDialog(windowNumber | EX_DIALOG_FLAG));
   const bool fromLibrary = created != nullptr;
   if (!created) {
@@ -151,8 +152,14 @@ void CEcrTilloraApp::CloseCurrentWindow(CloseMode mode) {
 
 void CEcrTilloraApp::AskExit() {
   const QString question = CaptionTextOf(&m_captionMgr, 0, 1, L"Do you really want to exit?");
-  if (EcrMessageBox(m_pCurrent, question, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes)
+  if (EcrMessageBox(m_pCurrent, question, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::Yes &&
+      MayLeaveCurrentWindow())
     QCoreApplication::exit(0);
+}
+
+bool CEcrTilloraApp::MayLeaveCurrentWindow() {
+  auto* screen = qobject_cast<CEcrDialog*>(m_pCurrent);
+  return !screen || screen->ConfirmLeave();
 }
 
 void CEcrTilloraApp::SelectModel(const std::wstring& modelName, const std::wstring& libraryPath) {

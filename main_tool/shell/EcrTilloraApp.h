@@ -51,6 +51,8 @@ class CEcrTilloraApp : public QObject {
   // program's sequence says so. Those that change a setting store it here.
   void ShowWindow(int32_t windowNumber);
   void AskExit();
+  // The current screen's consent to go (it may ask about unsaved work).
+  bool MayLeaveCurrentWindow();
   // The model chosen by name: stored, then its library bound.
   void SelectModel(const std::wstring& modelName, const std::wstring& libraryPath);
   void ChangeModel(const std::wstring& libraryPath);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
+#include <functional>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,6 +277,114 @@ TEST_F(Card, TheRecordSelectorStepsThroughTheRecords) {
   EXPECT_EQ(card->RecordNumber(), 3);
   EXPECT_EQ(Entry(RowOf(F_TEXT))->text(), QString()) << "the rows show record 3";
   EXPECT_FALSE(card->Changed());
+}
+
+}  // namespace
+
+namespace {
+
+// The ways a user leaves the record on display with a value typed but not
+// yet committed.
+enum class Leave { CloseButton, Esc, CloseBox, Next, Previous, Selector };
+
+void LeaveBy(CCardDlg& card, Leave way, QWidget* entry) {
+  switch (way) {
+    case Leave::CloseButton: {
+      auto* close = ControlOf<QPushButton>(&card, CCardDlg::kClose);
+      QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+      break;
+    }
+    case Leave::Esc: QTest::keyClick(entry, Qt::Key_Escape); break;
+    case Leave::CloseBox: card.close(); break;
+    case Leave::Next: {
+      auto* next = ControlOf<QPushButton>(&card, CCardDlg::kNext);
+      QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+      break;
+    }
+    case Leave::Previous: {
+      auto* previous = ControlOf<QPushButton>(&card, CCardDlg::kPrevious);
+      QTest::mouseClick(previous, Qt::LeftButton, {}, previous->rect().center());
+      break;
+    }
+    case Leave::Selector: {
+      auto* selector = ControlOf<QComboBox>(&card, CCardDlg::kRecordSelector);
+      selector->setCurrentIndex(3);
+      emit selector->activated(3);
+      break;
+    }
+  }
+  ProcessAll();
+}
+
+const Leave kWaysOut[] = {Leave::CloseButton, Leave::Esc, Leave::CloseBox, Leave::Next, Leave::Previous, Leave::Selector};
+
+// The card run modally as the table editor runs it; `act` works in it, and
+// the card is closed afterwards if it is still open.
+class ModalCard : public Card {
+ protected:
+  void RunCard(int record, const std::function<void(CCardDlg&)>& act) {
+    CCardDlg dialog(session->App().ScreenContext(), mixed, record, nullptr);
+    const bool ran = WithModalDialog([&] { dialog.DoModal(); },
+                                     [&](QWidget*) {
+                                       act(dialog);
+                                       if (dialog.isVisible()) dialog.done(QDialog::Rejected);
+                                     });
+    ASSERT_TRUE(ran);
+  }
+  static QLineEdit* EntryOf(CCardDlg& dialog, int field) {
+    for (int k = 0; k < CCardDlg::kRowsPerPage; ++k)
+      if (dialog.FieldOfRow(k) == field)
+        return qobject_cast<QLineEdit*>(FindControl(&dialog, CCardDlg::IDC_FIRST_ENTRY + k));
+    return nullptr;
+  }
+  static QLineEdit* TypeInto(CCardDlg& dialog, int field, const QString& text) {
+    QLineEdit* entry = EntryOf(dialog, field);
+    if (!entry) return nullptr;
+    QTest::mouseDClick(entry, Qt::LeftButton, {}, entry->rect().center());
+    entry->selectAll();
+    QTest::keyClicks(entry, text, {}, 60);
+    return entry;
+  }
+};
+
+TEST_F(ModalCard, EveryWayOutOfARecordStoresTheEntryTypedFirst) {
+  for (const Leave way : kWaysOut) {
+    SCOPED_TRACE(static_cast<int>(way));
+    SetValueAt(*mixed, 1, F_RANGE, L"7");
+    boxes.texts.clear();
+    bool changed = false;
+    RunCard(2, [&](CCardDlg& dialog) {
+      QLineEdit* entry = TypeInto(dialog, F_RANGE, QStringLiteral("23"));
+      ASSERT_NE(entry, nullptr);
+      LeaveBy(dialog, way, entry);
+      changed = dialog.Changed();
+    });
+    EXPECT_EQ(ValueAt(*mixed, 1, F_RANGE), L"23");
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(boxes.texts, QStringList());
+  }
+}
+
+TEST_F(ModalCard, ARefusedEntryKeepsTheRecordAndTheCardOnIt) {
+  for (const Leave way : kWaysOut) {
+    SCOPED_TRACE(static_cast<int>(way));
+    const std::vector<uint8_t> before = RowBytes(*mixed);
+    boxes.texts.clear();
+    RunCard(2, [&](CCardDlg& dialog) {
+      const QString shown = EntryOf(dialog, F_RANGE)->text();
+      QLineEdit* entry = TypeInto(dialog, F_RANGE, QStringLiteral("123"));
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->text(), QStringLiteral("123")) << "nothing cut to the field's width";
+      LeaveBy(dialog, way, entry);
+      EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Range is 1 - 50")});
+      EXPECT_TRUE(dialog.isVisible()) << "the card stays for a new try";
+      EXPECT_EQ(dialog.RecordNumber(), 2);
+      EXPECT_EQ(entry->text(), shown);
+      LeaveBy(dialog, Leave::CloseButton, entry);
+      EXPECT_FALSE(dialog.isVisible()) << "Close again closes";
+    });
+    EXPECT_EQ(RowBytes(*mixed), before);
+  }
 }
 
 }  // namespace

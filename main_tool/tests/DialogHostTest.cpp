@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -247,6 +248,49 @@ TEST(CaptionEditerAlone, ShowsTableCaptionWindowInHexAndStoresUnderIt) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->text, L"Unit price");
   EXPECT_EQ(stored->nToolTip, 1);
+}
+
+// The font dialog opens on the caption's own font: OK at once keeps it.
+TEST(CaptionEditerAlone, TheFontDialogStartsFromTheCaptionsFont) {
+  struct Case {
+    const char* face;
+    int32_t weight;
+    uint8_t italic;
+  };
+  const Case cases[] = {
+      {"DejaVu Sans", 400, 0}, {"DejaVu Sans", 700, 0}, {"DejaVu Sans", 400, 1},
+      {"DejaVu Serif", 400, 0}, {"MS UI Gothic", 0, 0},  // a face this machine lacks
+  };
+  EnsureQApplication();
+  WorkingFolder work;
+  CEcrTilloraApp app;
+  app.CaptionManager().OpenCaptionFile(L"./Cap", L"M", L"ENG");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.weight) + " " + std::to_string(c.italic));
+    S_ECR_CAP caption;
+    caption.font.lfHeight = -13;
+    caption.font.lfWeight = c.weight;
+    caption.font.lfItalic = c.italic;
+    SetFaceName(caption.font, QString::fromLatin1(c.face));
+    caption.text = L"Price";
+    app.CaptionManager().SetCaption(WND_TABLE_CAPTIONS, 7, &caption);
+    CCaptionEditer editor(app.ScreenContext(), WND_TABLE_CAPTIONS, 7, nullptr);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    auto* font = ControlOf<QPushButton>(&editor, CCaptionEditer::kFont);
+    QFont offered;
+    ASSERT_TRUE(WithModalDialog([&] { QTest::mouseClick(font, Qt::LeftButton, {}, font->rect().center()); },
+                                [&](QWidget* modal) {
+                                  auto* dialog = qobject_cast<QFontDialog*>(modal);
+                                  ASSERT_NE(dialog, nullptr);
+                                  offered = dialog->currentFont();
+                                  dialog->accept();
+                                }));
+    EXPECT_EQ(offered.italic(), c.italic != 0);
+    EXPECT_EQ(offered.weight() >= QFont::DemiBold, c.weight >= 600);
+    EXPECT_EQ(editor.FontDescription().lfItalic, c.italic);
+    EXPECT_EQ(editor.FontDescription().lfWeight >= 600, c.weight >= 600);
+  }
 }
 
 }  // namespace

@@ -264,7 +264,6 @@ TEST_F(Grid, F5OpensTheEditorWithAMiddleDotOnlyOnEditableCells) {
   auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(Cell(0, F_LONG)));
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), QString(QChar(0x30FB)));
-  EXPECT_EQ(editor->maxLength(), 4);
 }
 
 TEST_F(Grid, EnterAndEscStayInTheGrid) {

@@ -218,22 +218,19 @@ TEST_F(TableEditor, DumpAndImportAskForAFileAndReportSuccess) {
   EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Success")});
 
   boxes.texts.clear();
-  answer = QStringLiteral("/tmp/in.csv");
-  data.nTextResult = 0;
-  SetValueAt(*data.GetTable(T_RECORDS), 0, 1, L"IMPORTED");  // as a failed import may leave it
+  answer = QStringLiteral("/nonexistent/in.csv");
   Button(CFlexListDlg::kImportCsv)->click();
   EXPECT_EQ(requests.back().mode, FileDialogMode::Open);
   EXPECT_EQ(requests.back().defaultSuffix, QStringLiteral("csv"));
-  EXPECT_EQ(data.lstImports.size(), 1u);
-  EXPECT_TRUE(boxes.texts.isEmpty()) << "a failure shows nothing";
-  EXPECT_EQ(editor->Grid()->model()->index(0, 1).data().toString(), QStringLiteral("IMPORTED"));
-  EXPECT_GT(data.m_nChanges, 0);
+  ASSERT_EQ(boxes.texts.size(), 1) << "an unreadable file says so";
+  EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("The file was not imported; the table is unchanged.")));
+  EXPECT_EQ(data.m_nChanges, 0);
 
   answer.clear();  // cancelled
   Button(CFlexListDlg::kDump)->click();
   Button(CFlexListDlg::kImportCsv)->click();
   EXPECT_EQ(data.lstExports.size(), 1u);
-  EXPECT_EQ(data.lstImports.size(), 1u);
+  EXPECT_EQ(requests.size(), 4u);
 }
 
 TEST_F(TableEditor, BackReturnsToTheFunctionMenu) {

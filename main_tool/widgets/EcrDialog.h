@@ -32,6 +32,9 @@ class CEcrDialog : public QDialog {
   void BindCaption(const CControlDef& def);
   // Runs the dialog modally: Esc and the close box then cancel it.
   int DoModal();
+  // Asked before the screen is replaced or the program ends: false keeps it
+  // (the user chose to stay). A screen with unsaved work asks the user here.
+  virtual bool ConfirmLeave() { return true; }
 
   // Places one direct child after a size change; nonzero when it did so, 0
   // to let the host move or stretch it.

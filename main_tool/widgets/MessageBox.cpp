@@ -24,6 +24,7 @@ QMessageBox::StandardButtons ToQtButtons(MsgButtons buttons) {
   switch (buttons) {
     case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::SaveDiscardCancel: return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     case MsgButtons::Ok: break;
   }
   return QMessageBox::Ok;
@@ -44,6 +45,8 @@ MsgAnswer FromQtButton(int button, MsgButtons buttons) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Save: return MsgAnswer::Save;
+    case QMessageBox::Discard: return MsgAnswer::Discard;
     default: return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
   }
 }
@@ -51,9 +54,16 @@ MsgAnswer FromQtButton(int button, MsgButtons buttons) {
 }  // namespace
 
 MsgAnswer EcrMessageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon) {
-  if (MessageHook()) return MessageHook()({text, buttons, icon});
+  if (MessageHook()) return MessageHook()({text, buttons, icon, QString()});
   QMessageBox box(ToQtIcon(icon), QStringLiteral("EcrTillora"), text, ToQtButtons(buttons), parent);
   return FromQtButton(box.exec(), buttons);
+}
+
+MsgAnswer EcrMessageBoxWithDetails(QWidget* parent, const QString& text, const QString& details, MsgIcon icon) {
+  if (MessageHook()) return MessageHook()({text, MsgButtons::Ok, icon, details});
+  QMessageBox box(ToQtIcon(icon), QStringLiteral("EcrTillora"), text, QMessageBox::Ok, parent);
+  box.setDetailedText(details);
+  return FromQtButton(box.exec(), MsgButtons::Ok);
 }
 
 QString ChooseFolder(QWidget* parent, const QString& title, const QString& startFolder) {

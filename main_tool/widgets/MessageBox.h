@@ -7,20 +7,24 @@
 
 class QWidget;
 
-enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgButtons { Ok, OkCancel, YesNo, SaveDiscardCancel };
 enum class MsgIcon { Information, Warning, Question, NoIcon };
-enum class MsgAnswer { Ok, Cancel, Yes, No };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Save, Discard };
 
 struct MessageBoxRequest {
   QString text;
   MsgButtons buttons;
   MsgIcon icon;
+  QString details;  // a long list behind the text, shown scrollable; may be empty
 };
 
 // Shows the text with the buttons and returns the one pressed; closing the
 // box counts as Cancel (or No when there is no Cancel).
 MsgAnswer EcrMessageBox(QWidget* parent, const QString& text, MsgButtons buttons = MsgButtons::Ok,
                         MsgIcon icon = MsgIcon::Information);
+// The same with a list too long for a message (one entry a line), which the
+// box shows in a scrollable area under "Show Details...". Answers Ok.
+MsgAnswer EcrMessageBoxWithDetails(QWidget* parent, const QString& text, const QString& details, MsgIcon icon);
 
 // A folder chosen by the user, without a trailing "/"; empty when cancelled.
 QString ChooseFolder(QWidget* parent, const QString& title, const QString& startFolder);

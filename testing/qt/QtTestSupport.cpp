@@ -46,6 +46,7 @@ void WorkingFolder::WriteCaptionFile(const std::string& name, const std::string&
 MessageBoxRecorder::MessageBoxRecorder(MsgAnswer answer) {
   SetMessageBoxHook([this, answer](const MessageBoxRequest& request) {
     texts << request.text;
+    if (!request.details.isEmpty()) details << request.details;
     return answer;
   });
 }

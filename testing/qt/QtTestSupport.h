@@ -43,6 +43,7 @@ class MessageBoxRecorder {
   explicit MessageBoxRecorder(MsgAnswer answer);
   ~MessageBoxRecorder();
   QStringList texts;
+  QStringList details;  // the lists behind the texts, where a box has one
 };
 
 // Runs `trigger`, waits (bounded) for a modal dialog to come up and hands it
