@@ -29,8 +29,4 @@ class CEcrReport : public CEcrData {
   // shorter than its own counts say (what was handed over until then is
   // then incomplete).
   virtual int ReadReportValues(int index, CReportValueSink* sink) = 0;
-
- protected:
-  // Report files of a kind in the folder, in directory order, empty ones skipped.
-  std::vector<std::wstring> FindReports(const std::wstring& folder, int kind);
 };

@@ -28,10 +28,6 @@ std::vector<platform::FoundFile> ListReports(const std::wstring& folder) {
 
 }  // namespace
 
-std::vector<std::wstring> CEcrReport::FindReports(const std::wstring& folder, int kind) {
-  return ReportsOfKind(ListReports(folder), GetReportCode(kind));
-}
-
 int CEcrReport::SetFolder(const wchar_t* folder) {
   m_bExists = 0;
   m_strFolder = folder ? folder : L"";
