@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,15 @@ inline std::string MakeInstalledFolder() {
   char pattern[] = "/tmp/ecr-bench-XXXXXX";
   const std::string folder = mkdtemp(pattern);
   std::filesystem::copy_file(ECR_BIN_DIR "/Arvodll.so", folder + "/Arvodll.so");
+  return folder;
+}
+
+// An installed folder with the demo shop's data in ./Data and the given
+// Tillora.ini.
+inline std::string MakeDemoShopFolder(const std::string& settings) {
+  const std::string folder = MakeInstalledFolder();
+  const std::string demo = std::string(ECR_BIN_DIR "/ecrdemo ") + folder + "/Data >/dev/null";
+  if (std::system(demo.c_str()) != 0) std::fprintf(stderr, "(demo data not written)\n");
+  std::ofstream(folder + "/Tillora.ini") << settings;
   return folder;
 }

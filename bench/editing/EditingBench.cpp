@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/PaintWatch.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/FlexListDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
@@ -26,27 +27,6 @@ constexpr int kOpens = 30;
 constexpr int kSwitches = 100;
 constexpr int32_t kPluWindow = 18;
 constexpr int32_t kFunctionMenu = 16;
-
-// A folder like an installed one, with the demo shop's data in ./Data.
-std::string MakeFolder() {
-  const std::string folder = MakeInstalledFolder();
-  const std::string demo = std::string(ECR_BIN_DIR "/ecrdemo ") + folder + "/Data >/dev/null";
-  if (std::system(demo.c_str()) != 0) std::fprintf(stderr, "(demo data not written)\n");
-  std::ofstream(folder + "/Tillora.ini") << "[DEFAULT]\nDataPath=./Data\n[OPTION]\nAutoPopup=0\n";
-  return folder;
-}
-
-// Notes when the grid's cells have been painted.
-class PaintWatch : public QObject {
- public:
-  bool painted = false;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-};
 
 // Delivers events until the grid of the editor has been painted.
 bool WaitForPaintedGrid(CFlexListDlg* editor, PaintWatch& watch) {
@@ -75,7 +55,7 @@ int main(int argc, char* argv[]) {
               "and reports the resident memory.");
     return 0;
   }
-  const std::string folder = MakeFolder();
+  const std::string folder = MakeDemoShopFolder("[DEFAULT]\nDataPath=./Data\n[OPTION]\nAutoPopup=0\n");
   if (chdir(folder.c_str()) != 0) return 1;
   QApplication application(argc, argv);
   CEcrTilloraApp app;

@@ -29,12 +29,9 @@ constexpr int kRunLimitMs = 120000;
 // The installed folder with the demo shop in ./Data, its own transfer
 // program, and the simulator named as an extra port.
 std::string MakeFolder(const std::string& device) {
-  const std::string folder = MakeInstalledFolder();
-  const std::string demo = std::string(ECR_BIN_DIR "/ecrdemo ") + folder + "/Data >/dev/null";
-  if (std::system(demo.c_str()) != 0) std::fprintf(stderr, "(demo data not written)\n");
+  const std::string folder = MakeDemoShopFolder("[DEFAULT]\nDataPath=./Data\n[EXEC PATH]\nSendrix=./Sendrix\n"
+                                                "[COM SETTING]\nBaudRate=115200\nExtraPorts=" + device + "\n");
   std::filesystem::copy_file(ECR_BIN_DIR "/Sendrix", folder + "/Sendrix");
-  std::ofstream(folder + "/Tillora.ini") << "[DEFAULT]\nDataPath=./Data\n[EXEC PATH]\nSendrix=./Sendrix\n"
-                                         << "[COM SETTING]\nBaudRate=115200\nExtraPorts=" << device << "\n";
   return folder;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/PaintWatch.h"
 #include "main_tool/keyboard/BtnListCtrl.h"
 #include "main_tool/keyboard/KeyBoardDlg.h"
 #include "main_tool/keyboard/KeyGrid.h"
@@ -24,27 +25,6 @@ constexpr int kOpens = 30;
 constexpr int kAssigns = 200;
 constexpr int32_t kFunctionMenu = 16;
 constexpr int kKeys = 120;
-
-// A folder like an installed one, with the demo shop's data in ./Data.
-std::string MakeFolder() {
-  const std::string folder = MakeInstalledFolder();
-  const std::string demo = std::string(ECR_BIN_DIR "/ecrdemo ") + folder + "/Data >/dev/null";
-  if (std::system(demo.c_str()) != 0) std::fprintf(stderr, "(demo data not written)\n");
-  std::ofstream(folder + "/Tillora.ini") << "[DEFAULT]\nDataPath=./Data\n";
-  return folder;
-}
-
-// Notes when the key grid's cells have been painted.
-class PaintWatch : public QObject {
- public:
-  bool painted = false;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) painted = true;
-    return false;
-  }
-};
 
 CKeyBoardDlg* OpenAndPaint(CEcrTilloraApp& app) {
   app.ShowWindow(CKeyBoardDlg::kWindowNumber);
@@ -85,7 +65,7 @@ int main(int argc, char* argv[]) {
               "all 120 keys through it, offscreen, on the demo shop.");
     return 0;
   }
-  const std::string folder = MakeFolder();
+  const std::string folder = MakeDemoShopFolder("[DEFAULT]\nDataPath=./Data\n");
   if (chdir(folder.c_str()) != 0) return 1;
   QApplication application(argc, argv);
   CEcrTilloraApp app;

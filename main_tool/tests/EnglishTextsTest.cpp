@@ -122,6 +122,21 @@ TEST(EnglishTexts, EveryDialogSpeaksEnglish) {
   });
   ExpectEnglishDialog("caption editor", [&session, departments] { session.App().Screens().EditCaption(*departments, 16, 1); });
 
+  session.App().ShowWindow(16);
+  ProcessAll();
+  auto* menu = qobject_cast<CEcrDialog*>(session.App().CurrentWindow());
+  ASSERT_NE(menu, nullptr);
+  const struct {
+    const char* name;
+    FunctionDialog dialog;
+  } functionDialogs[] = {{"report conversion", FunctionDialog::ReportConvert},
+                         {"receive", FunctionDialog::DataReceive},
+                         {"send", FunctionDialog::DataSend}};
+  for (const auto& function : functionDialogs)
+    ExpectEnglishDialog(function.name, [&session, menu, &function] {
+      EXPECT_TRUE(session.App().Screens().OpenDialog(function.dialog, *menu)) << function.name;
+    });
+
   session.App().ShowWindow(22);
   ProcessAll();
   auto* composer = qobject_cast<CEcrDialog*>(session.App().CurrentWindow());
