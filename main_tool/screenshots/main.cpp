@@ -12,6 +12,8 @@
 #include "main_tool/captions/CaptionEditer.h"
 #include "main_tool/editing/CardDlg.h"
 #include "main_tool/editing/FlexListDlg.h"
+#include "main_tool/front_ends/ConvraDlg.h"
+#include "main_tool/front_ends/SendrixDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/widgets/AboutDlg.h"
 #include "main_tool/widgets/MessageBox.h"
@@ -109,6 +111,15 @@ int main(int argc, char* argv[]) {
   {
     CAboutDlg about(app.CurrentWindow());
     ok = SaveDialog(&about, folder, "about") && ok;
+  }
+  {
+    const CScreenContext context = app.ScreenContext();
+    CConvraDlg convert(context, context.DataObject(CConvraDlg::kWindowNumber), app.CurrentWindow());
+    ok = SaveDialog(&convert, folder, "03_report_convert") && ok;
+    CSendrixDlg receive(context, exchange::DIRECTION_RECEIVE, app.CurrentWindow());
+    ok = SaveDialog(&receive, folder, "02_receive") && ok;
+    CSendrixDlg send(context, exchange::DIRECTION_SEND, app.CurrentWindow());
+    ok = SaveDialog(&send, folder, "02_send") && ok;
   }
   app.CurrentWindow()->resize(800, 520);
   ok = Save(app.CurrentWindow(), folder, "16_function_menu_enlarged") && ok;
