@@ -35,7 +35,7 @@ MODULES = [
     ("converter", ["common", "model_library/contract", "platform"]),
     ("tools/ecrsim", ["platform"]),
     ("tools/ecrtool", ["common", "exchange", "history", "model_library/contract", "platform"]),
-    ("tools/ecrsales", ["sales", "common", "model_library/contract", "platform"]),
+    ("tools/ecrsales", ["sales", "exchange", "history", "converter", "common", "model_library/contract", "platform"]),
     ("tools/demodata", ["common", "model_library/contract", "platform"]),
     ("logo_converter", ["platform"]),
     ("keyboard_layout", ["common", "model_library/contract", "platform"]),

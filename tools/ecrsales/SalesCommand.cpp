@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "PollCommand.h"
 #include "common/LibrarySession.h"
 #include "common/Profile.h"
 #include "platform/FileSystem.h"
@@ -18,10 +19,12 @@ constexpr int kReportStoreKind = 3;
 
 const char kUsage[] = R"(Usage: ecrsales import DATA... [--db ADDRESS] [--register NAME] [--z|--x] [--date YYYY-MM-DD]
        ecrsales summary --from DATE --to DATE [--db ADDRESS] [--register NAME] [--by KIND]
+       ecrsales poll CONFIG [--db ADDRESS]
        ecrsales COMMAND --help
 
 Keeps the register's reports of many days and registers in one database.
-Run "ecrsales import --help" or "ecrsales summary --help" for each command.
+Run "ecrsales import --help", "ecrsales summary --help" or "ecrsales poll
+--help" for each command.
 
 The database is Sales.db beside Tillora.ini in the current folder, or the
 one named by [SALES] Database= in that Tillora.ini; --db names another.
@@ -160,6 +163,12 @@ int Import(const Options& options) {
   return counts.skipped ? SALES_SKIPPED : SALES_OK;
 }
 
+int Poll(const Options& options) {
+  if (options.folders.size() != 1) return Fail(SALES_USAGE, "poll takes one CONFIG file; see ecrsales poll --help");
+  return RunPollCommand(options.folders.front(), options.database.empty() ? DefaultDatabase() : options.database,
+                        options.library);
+}
+
 int Summary(const Options& options) {
   if (!IsDate(options.from) || !IsDate(options.to))
     return Fail(SALES_USAGE, "--from and --to need dates YYYY-MM-DD; see ecrsales summary --help");
@@ -182,6 +191,7 @@ int RunSalesCommand(const std::vector<std::string>& arguments) {
   if (!Parse(arguments, options, error)) return Fail(SALES_USAGE, error + "; see ecrsales --help");
   if (options.command == "import") return options.help ? (std::fputs(kImportUsage, stdout), SALES_OK) : Import(options);
   if (options.command == "summary") return options.help ? (std::fputs(kSummaryUsage, stdout), SALES_OK) : Summary(options);
+  if (options.command == "poll") return options.help ? (std::fputs(kPollUsage, stdout), SALES_OK) : Poll(options);
   if (options.help) return std::fputs(kUsage, stdout), SALES_OK;
   return Fail(SALES_USAGE, options.command.empty() ? "no command given; see ecrsales --help"
                                                    : "unknown command " + options.command + "; see ecrsales --help");

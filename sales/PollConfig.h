@@ -1,0 +1,28 @@
+// The configuration of an unattended poll: one INI section per register,
+// naming its data folder, port, baud rate, the reports to receive, whether
+// the register clears them (Z) or not (X), and optionally a database.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct PollRegister {
+  std::string name;     // the section's name
+  std::string folder;   // Folder=
+  std::string port;     // Port=
+  long baudRate = 19200;  // Baud=
+  std::vector<std::string> reports;  // Reports=, each CODE[:FIRST[:LAST]], the code in capitals
+  bool zReset = true;   // Mode=Z (the default) or X
+  std::string database;  // Database=, empty for the default one
+};
+
+// The report codes a register offers, each with how many numbers it takes
+// (0, 1 for a first number, 2 for a first and a last).
+using ReportNumberCounts = std::map<std::string, int>;
+
+// Reads the file; false with one message per problem (a missing file, a
+// section without Folder, Port or Reports, an unknown key, a report code not
+// in `known` or with the wrong numbers, a bad baud rate or mode).
+bool ReadPollConfig(const std::wstring& path, const ReportNumberCounts& known, std::vector<PollRegister>& registers,
+                    std::vector<std::string>& errors);
