@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "sales/tests/SalesFixtures.h"
+#include "history/History.h"
 #include "platform/Process.h"
+#include "platform/TextCodec.h"
 #include "testing/ProgramRun.h"
 #include "testing/TempFolder.h"
 #include "testing/TransferHarness.h"
@@ -89,6 +92,41 @@ TEST_F(SalesPoll, AFailingRegisterDoesNotStopTheOtherAndIsNamedByTheExitStatus) 
   const ProgramResult again = Sales({"poll", m_root.File("poll.ini"), "--db", db});
   EXPECT_NE(std::string::npos, again.strOut.find("good: ok, received 2 of 2, imported 0, imported before 2"))
       << again.strOut << again.strErr;
+}
+
+// The names a report received in the next minutes gets: CODEhhmm.ECR.
+std::vector<std::string> NamesOfTheNextMinutes(const std::string& code) {
+  std::vector<std::string> names;
+  for (int minute = 0; minute < 3; ++minute) {
+    const std::time_t at = std::time(nullptr) + 60 * minute;
+    char stamp[8];
+    std::strftime(stamp, sizeof stamp, "%H%M", std::localtime(&at));
+    names.push_back(code + stamp + ".ECR");
+  }
+  return names;
+}
+
+TEST_F(SalesPoll, AReportThatReplacesAFileKeepsItInTheHistory) {
+  CSimulator good(m_root.File("memory-good"));
+  const Bytes before = DepartmentReport(DayFigures{7});
+  for (const std::string& name : NamesOfTheNextMinutes("ALDP")) m_root.Write("good/" + name, before);
+  m_root.Write("poll.ini", "[good]\nFolder=" + m_root.File("good") + "\nPort=" + good.Device() +
+                               "\nBaud=115200\nReports=ALDP\n");
+  const ProgramResult poll = Sales({"poll", m_root.File("poll.ini"), "--db", m_root.File("Sales.db")});
+  ASSERT_EQ(0, poll.nExitCode) << poll.strOut << poll.strErr;
+
+  // Both names the report may get (this minute's and the next) are kept.
+  const std::wstring folder = platform::Utf8ToWide(m_root.File("good"));
+  const std::vector<std::wstring> kept = history::ListKeptFiles(folder);
+  ASSERT_EQ(2u, kept.size());
+  for (const std::wstring& name : kept) {
+    const std::vector<history::Version> versions = history::ListVersions(folder, name);
+    ASSERT_EQ(1u, versions.size());
+    std::vector<uint8_t> keptBytes;
+    ASSERT_TRUE(history::ReadVersion(versions.front(), keptBytes));
+    EXPECT_EQ(before, std::string(keptBytes.begin(), keptBytes.end()));
+    EXPECT_TRUE(versions.front().strAction == L"receive");
+  }
 }
 
 TEST_F(SalesPoll, ABadConfigPollsNothing) {
