@@ -32,8 +32,9 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-// CODE[:FIRST[:LAST]] with the numbers the code takes, each at least 1.
-std::string CheckReport(const std::string& spec, const ReportNumberCounts& known) {
+// CODE[:FIRST[:LAST]] with the numbers the code takes, each at least 1;
+// "" or the problem.
+std::string ReadReport(const std::string& spec, const ReportNumberCounts& known, PollReport& report) {
   std::vector<std::string> parts;
   for (size_t begin = 0, end; begin <= spec.size(); begin = end + 1) {
     end = std::min(spec.find(':', begin), spec.size());
@@ -46,6 +47,9 @@ std::string CheckReport(const std::string& spec, const ReportNumberCounts& known
            std::to_string(parts.size() - 1);
   for (size_t i = 1; i < parts.size(); ++i)
     if (!IsPositiveNumber(parts[i])) return "report " + spec + ": the numbers must be at least 1";
+  report.code = parts[0];
+  if (parts.size() > 1) report.first = std::stoi(parts[1]);
+  if (parts.size() > 2) report.last = std::stoi(parts[2]);
   return std::string();
 }
 
@@ -73,10 +77,10 @@ void ReadRegister(const CProfile& profile, const std::wstring& section, const Re
   if (mode != "" && mode != "X" && mode != "Z") errors.push_back(where + "Mode=" + mode + " is not X or Z");
   entry.zReset = mode != "X";
   for (const std::string& word : Words(Value(profile, section, "Reports"))) {
-    const std::string spec = Upper(word);
-    const std::string problem = CheckReport(spec, known);
+    PollReport report;
+    const std::string problem = ReadReport(Upper(word), known, report);
     if (!problem.empty()) errors.push_back(where + problem);
-    entry.reports.push_back(spec);
+    entry.reports.push_back(report);
   }
 }
 

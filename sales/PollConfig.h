@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+// A report to receive: its code and the numbers it takes (0 for none).
+struct PollReport {
+  std::string code;
+  int first = 0, last = 0;
+};
+
 struct PollRegister {
   std::string name;     // the section's name
   std::string folder;   // Folder=
   std::string port;     // Port=
   long baudRate = 19200;  // Baud=
-  std::vector<std::string> reports;  // Reports=, each CODE[:FIRST[:LAST]], the code in capitals
+  std::vector<PollReport> reports;  // Reports=, each CODE[:FIRST[:LAST]]
   bool zReset = true;   // Mode=Z (the default) or X
   std::string database;  // Database=, empty for the default one
 };

@@ -2,6 +2,8 @@
 // message for each mistake.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "sales/PollConfig.h"
 #include "testing/TempFolder.h"
 
@@ -41,7 +43,16 @@ TEST(PollConfig, ReadsEveryKeyOfEachSection) {
   EXPECT_EQ("/srv/a", first.folder);
   EXPECT_EQ("USB", first.port);
   EXPECT_EQ(115200, first.baudRate);
-  EXPECT_EQ((std::vector<std::string>{"FINC", "OT1C:3", "ATCL:2:9"}), first.reports);
+  const struct {
+    const char* code;
+    int first, last;
+  } reports[] = {{"FINC", 0, 0}, {"OT1C", 3, 0}, {"ATCL", 2, 9}};
+  ASSERT_EQ(std::size(reports), first.reports.size());
+  for (size_t i = 0; i < std::size(reports); ++i) {
+    EXPECT_EQ(reports[i].code, first.reports[i].code);
+    EXPECT_EQ(reports[i].first, first.reports[i].first);
+    EXPECT_EQ(reports[i].last, first.reports[i].last);
+  }
   EXPECT_FALSE(first.zReset);
   EXPECT_EQ("postgresql://sales@db/sales", first.database);
   const PollRegister& second = read.registers[1];

@@ -27,17 +27,13 @@ const wchar_t kCsvFolder[] = L"CSV";
 
 // Checks the configured reports among the data folder's transfer rows.
 void CheckReports(const PollRegister& entry, std::vector<exchange::TransferRow>& rows) {
-  for (const std::string& spec : entry.reports) {
-    const size_t colon = spec.find(':');
+  for (const PollReport& report : entry.reports)
     for (exchange::TransferRow& row : rows) {
-      if (!row.bReport || row.strListName != spec.substr(0, colon)) continue;
+      if (!row.bReport || row.strListName != report.code) continue;
       row.bChecked = true;
-      if (colon == std::string::npos) continue;
-      const size_t second = spec.find(':', colon + 1);
-      row.nFirst = std::stoi(spec.substr(colon + 1, second - colon - 1));
-      if (second != std::string::npos) row.nLast = std::stoi(spec.substr(second + 1));
+      row.nFirst = report.first;
+      row.nLast = report.last;
     }
-  }
 }
 
 // The received reports: how many arrived, and the first failing result.
