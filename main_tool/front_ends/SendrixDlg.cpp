@@ -378,8 +378,8 @@ std::string CSendrixDlg::KeepBeforeReceiving(const exchange::TransferRow& row) {
   if (row.bReport) {
     for (const std::string& name : exchange::ReceivedReportNames(row, std::time(nullptr)))
       names.push_back(platform::Utf8ToWide(name));
-  } else if (m_keeping.fileOfIndex.count(row.nDataIndex)) {
-    names.push_back(m_keeping.fileOfIndex[row.nDataIndex]);
+  } else if (const auto file = m_keeping.fileOfIndex.find(row.nDataIndex); file != m_keeping.fileOfIndex.end()) {
+    names.push_back(file->second);
   }
   for (const std::wstring& name : names) {
     m_keeping.strFailure = KeepVersionOf(m_keeping.strIniPath, platform::JoinPath(m_keeping.strDataFolder, name),

@@ -11,9 +11,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <ctime>
 #include <filesystem>
 
 #include "DemoReports.h"
+#include "exchange/TransferRows.h"
 #include "exchange/TransferRun.h"
 #include "history/History.h"
 #include "main_tool/front_ends/SendrixDlg.h"
@@ -179,6 +181,35 @@ TEST_F(TransferDialog, ReceivesAReportIntoTheDataFolder) {
         << LogLines(dialog).join('\n').toStdString();
   });
   EXPECT_EQ(before + 1, financialReports());
+}
+
+// A report received under the name of one received before keeps that one.
+TEST_F(TransferDialog, AReceivedReportKeepsTheReportOfTheSameName) {
+  ASSERT_TRUE(WriteDemoReports(registerMemory.WPath()));
+  StartSession();
+  exchange::TransferRow financial;
+  financial.bReport = true;
+  financial.strListName = "FINC";
+  // Every name the report may get in the coming minute is taken already.
+  const std::vector<std::string> names = exchange::ReceivedReportNames(financial, std::time(nullptr));
+  for (const std::string& name : names) session->Work().Write("Data/" + name, "an earlier report");
+  WithDialog(CSelectDlg::kDataReceive, [&](CSendrixDlg& dialog) {
+    ChooseLastPort(dialog);
+    ClickBox(ReportBox(dialog, 0));
+    ASSERT_TRUE(RunToEnd(dialog));
+  });
+  int replaced = 0;
+  for (const std::string& name : names) {
+    if (session->DataFile(name) == "an earlier report") continue;
+    ++replaced;
+    const auto versions =
+        history::ListVersions(platform::FromNativePath(session->Work().Path("Data")), platform::Utf8ToWide(name));
+    ASSERT_EQ(1u, versions.size()) << name;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(history::ReadVersion(versions[0], bytes));
+    EXPECT_EQ("an earlier report", std::string(bytes.begin(), bytes.end()));
+  }
+  EXPECT_EQ(1, replaced);
 }
 
 TEST_F(TransferDialog, ASecondPressCancelsAndTheOldFileStays) {
