@@ -17,7 +17,7 @@ import os
 import re
 import sys
 
-MAIN_TOOL_BASE = ["main_tool/widgets", "common", "model_library/contract", "platform"]
+MAIN_TOOL_BASE = ["main_tool/widgets", "common", "history", "model_library/contract", "platform"]
 MAIN_TOOL_SCREENS = ["main_tool/captions", "main_tool/editing", "main_tool/front_ends", "main_tool/logo",
                      "main_tool/keyboard"]
 
@@ -41,7 +41,7 @@ MODULES = [
     ("keyboard_layout", ["common", "model_library/contract", "platform"]),
     # The main tool in layers: the dialog host and what every screen shares,
     # the screens' folders over it, the shell over them all.
-    ("main_tool/widgets", ["common", "model_library/contract", "platform"]),
+    ("main_tool/widgets", ["common", "history", "model_library/contract", "platform"]),
     ("main_tool/captions", MAIN_TOOL_BASE),
     ("main_tool/editing", MAIN_TOOL_BASE),
     ("main_tool/front_ends", MAIN_TOOL_BASE + ["exchange"]),

@@ -18,6 +18,7 @@
 #include "main_tool/editing/ValueEntry.h"
 #include "main_tool/widgets/CaptionFont.h"
 #include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/KeptVersions.h"
 #include "main_tool/widgets/MessageBox.h"
 #include "main_tool/widgets/ScreenRegistry.h"
 #include "main_tool/widgets/UmEvents.h"
@@ -206,7 +207,7 @@ void CFlexListDlg::PostRecordCard() {
 }
 
 void CFlexListDlg::OnUpdate() {
-  if (!m_pData) return;
+  if (!m_pData || !KeepBeforeSaving(this, Context(), *m_pData)) return;
   int saved = 0;
   {
     const CWaitCursor wait;
@@ -257,6 +258,7 @@ bool CFlexListDlg::ConfirmLeave() {
   const QString question = QStringLiteral("Save changes to %1?").arg(QString::fromStdWString(m_pData->m_strFile));
   switch (EcrMessageBox(this, question, MsgButtons::SaveDiscardCancel, MsgIcon::Question)) {
     case MsgAnswer::Save: {
+      if (!KeepBeforeSaving(this, Context(), *m_pData)) return false;
       int saved = 0;
       {
         const CWaitCursor wait;

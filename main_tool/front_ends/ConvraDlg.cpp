@@ -7,10 +7,13 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include "common/ReportCsvName.h"
 #include "exchange/ReportList.h"
+#include "main_tool/widgets/KeptVersions.h"
 #include "main_tool/widgets/MessageBox.h"
 #include "main_tool/widgets/UmEvents.h"
 #include "model_library/contract/EcrReport.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -107,7 +110,13 @@ void CConvraDlg::OnConvertStart() {
 void CConvraDlg::ConvertRow(int row) {
   const QTreeWidgetItem* item = m_pList->topLevelItem(row);
   const int index = item->data(COLUMN_NAME, kReportIndexRole).toInt();
-  AppendLog(QStringLiteral("[Start]:%1").arg(QString::fromStdWString(m_pStore->m_lstReports[index].strPath)));
+  const std::wstring& report = m_pStore->m_lstReports[index].strPath;
+  AppendLog(QStringLiteral("[Start]:%1").arg(QString::fromStdWString(report)));
+  const std::wstring csv = platform::JoinPath(m_pStore->m_strFolder, ReportCsvName(platform::FileNameOf(report)));
+  if (!KeepBeforeReplacing(this, Context(), csv, L"convert")) {
+    AppendLog(QStringLiteral("[End  ]:Convert Fail"));
+    return;
+  }
   if (m_pStore->ConvertReport(index, nullptr)) {
     AppendLog(QStringLiteral("[End  ]:Convert Success"));
     return;

@@ -12,13 +12,16 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <ctime>
 #include <system_error>
 
 #include "exchange/RunMessages.h"
 #include "exchange/TransferRows.h"
 #include "main_tool/front_ends/TransferAnimation.h"
+#include "main_tool/widgets/KeptVersions.h"
 #include "main_tool/widgets/MessageBox.h"
 #include "main_tool/widgets/UmEvents.h"
+#include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -267,11 +270,13 @@ int CSendrixDlg::StartRun() {
   exchange::TransferSettings settings;
   settings.strProgram = platform::WideToUtf8(Context().strSendrix);
   const int port = ControlOf<QComboBox>(this, kPortList)->currentIndex();
-  settings.strPort = port >= 0 && port < static_cast<int>(m_ports.size()) ? m_ports[port].strArgument : "0";
+  const bool listed = port >= 0 && port < static_cast<int>(m_ports.size());
+  settings.strPort = listed ? m_ports[port].strArgument : "0";
   settings.nBaudRate = Context().nBaudRate;
   settings.nDirection = m_nDirection;
   settings.strDataFolder = platform::WideToUtf8(Context().strDataPath);
   settings.bZReportClear = Receiving() && ControlOf<QCheckBox>(this, kZReportClear)->isChecked();
+  TakeKeepingSettings(listed ? m_ports[port].strName : settings.strPort);
   const int start = m_run.Prepare(m_rows, settings);
   if (start != exchange::RUN_STARTED) return start;
   if (m_worker.joinable()) m_worker.join();  // the thread of the last run, ended already
@@ -349,6 +354,40 @@ void CSendrixDlg::SetChoicesEnabled(bool enabled) {
 void CSendrixDlg::OnRunEnded() {
   if (m_worker.joinable()) m_worker.join();
   SetRunning(false);
+  if (!m_keeping.strFailure.empty())
+    EcrMessageBox(this, FromUtf8(m_keeping.strFailure + ".\nThe file was left as it was and the receive stopped."),
+                  MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void CSendrixDlg::TakeKeepingSettings(const std::string& port) {
+  m_keeping.strDataFolder = Context().strDataPath;
+  m_keeping.strIniPath = Context().strIniPath;
+  m_keeping.strPort = platform::Utf8ToWide(port);
+  m_keeping.fileOfIndex.clear();
+  m_keeping.strFailure.clear();
+  for (const exchange::TransferRow& row : m_rows) {
+    const CEcrData* object =
+        row.bReport || !Context().pLibrary ? nullptr : Context().pLibrary->GetEcrDataFromIndex(row.nDataIndex);
+    if (object) m_keeping.fileOfIndex[row.nDataIndex] = object->m_strFile;
+  }
+}
+
+std::string CSendrixDlg::KeepBeforeReceiving(const exchange::TransferRow& row) {
+  if (!Receiving()) return std::string();
+  std::vector<std::wstring> names;
+  if (row.bReport) {
+    for (const std::string& name : exchange::ReceivedReportNames(row, std::time(nullptr)))
+      names.push_back(platform::Utf8ToWide(name));
+  } else if (const auto file = m_keeping.fileOfIndex.find(row.nDataIndex); file != m_keeping.fileOfIndex.end()) {
+    names.push_back(file->second);
+  }
+  for (const std::wstring& name : names) {
+    m_keeping.strFailure = KeepVersionOf(m_keeping.strIniPath, platform::JoinPath(m_keeping.strDataFolder, name),
+                                         L"receive", m_keeping.strPort);
+    if (!m_keeping.strFailure.empty())
+      return "[Stop ]: " + row.strListName + " not received: " + m_keeping.strFailure;
+  }
+  return std::string();
 }
 
 void CSendrixDlg::reject() {
@@ -374,6 +413,7 @@ exchange::TransferRunCallbacks CSendrixDlg::RunCallbacks() {
         this, [this, row, outcome] { OnItemFinished(row, outcome); }, Qt::QueuedConnection);
   };
   callbacks.keepGoing = [this](uint32_t result) { return AskKeepGoing(result); };
+  callbacks.beforeItem = [this](const exchange::TransferRow& row) { return KeepBeforeReceiving(row); };
   return callbacks;
 }
 

@@ -12,7 +12,9 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -100,6 +102,10 @@ class CSendrixDlg : public CEcrDialog {
   void SetStartCaption();
   void SetChoicesEnabled(bool enabled);
   void OnRunEnded();
+  void TakeKeepingSettings(const std::string& port);
+  // Before a receive replaces a register file or a report of the name it
+  // will get, the file goes into the history: "" lets the item start.
+  std::string KeepBeforeReceiving(const exchange::TransferRow& row);
 
   // Called on the worker thread by the run.
   exchange::TransferRunCallbacks RunCallbacks();
@@ -129,4 +135,14 @@ class CSendrixDlg : public CEcrDialog {
   std::condition_variable m_answerReady;
   int m_nAnswer = -1;  // -1 none yet, 0 stop, 1 go on
   bool m_bClosing = false;
+
+  // What keeping before a receive needs on the worker thread, taken when the
+  // run starts; the failure is shown once the run has ended.
+  struct ReceiveKeeping {
+    std::wstring strDataFolder;
+    std::wstring strIniPath;
+    std::wstring strPort;
+    std::map<int, std::wstring> fileOfIndex;  // the register file of each data index
+    std::string strFailure;
+  } m_keeping;
 };

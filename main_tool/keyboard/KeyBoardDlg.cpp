@@ -6,6 +6,7 @@
 #include "main_tool/keyboard/BtnListCtrl.h"
 #include "main_tool/keyboard/KeyGrid.h"
 #include "main_tool/keyboard/KeyLayoutProgram.h"
+#include "main_tool/widgets/KeptVersions.h"
 #include "main_tool/widgets/MessageBox.h"
 #include "main_tool/widgets/UmEvents.h"
 
@@ -24,7 +25,8 @@ QString Text(const std::wstring& text) { return QString::fromStdWString(text); }
 
 }  // namespace
 
-CKeyBoardDlg::CKeyBoardDlg(const CScreenContext& context, CEcrData* keyboard) : CKeyvane(context, kWindowNumber) {
+CKeyBoardDlg::CKeyBoardDlg(const CScreenContext& context, CEcrData* keyboard)
+    : CKeyvane(context, kWindowNumber), m_pKeyboard(keyboard) {
   setWindowTitle(Context().strTitle);
   SetControlText(Button(kPrint), tr("Call KeyLayOut"));
   for (const CControlDef* def : {&kPrint, &kSave, &kClose}) BindCaption(*def);
@@ -75,6 +77,7 @@ void CKeyBoardDlg::AssignPick(int32_t row) {
 }
 
 void CKeyBoardDlg::SaveBoard() {
+  if (m_pKeyboard && !KeepBeforeSaving(this, Context(), *m_pKeyboard)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const int saved = m_layout.Save();
   QApplication::restoreOverrideCursor();

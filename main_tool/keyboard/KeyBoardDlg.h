@@ -31,6 +31,7 @@ class CKeyBoardDlg : public CKeyvane {
   void FillKeyGrid();
   void GiveUp(const QString& message);
 
+  CEcrData* m_pKeyboard;  // its file goes into the history before a save
   CKeyboardLayout m_layout;
   std::vector<int> m_lstEntryCodes;  // the function code of each entry of the list
 };

@@ -8,8 +8,10 @@
 #include "main_tool/logo/LogoFiles.h"
 #include "main_tool/logo/LogoFrame.h"
 #include "main_tool/widgets/ControlId.h"
+#include "main_tool/widgets/KeptVersions.h"
 #include "main_tool/widgets/MessageBox.h"
 #include "model_library/contract/EcrGraphic.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -70,6 +72,9 @@ void CPictraViewDlg::OnSetAsLogo() {
     return;
   }
   const std::wstring& dataFolder = Context().strDataPath;
+  if (!dataFolder.empty() &&
+      !KeepBeforeReplacing(this, Context(), platform::JoinPath(dataFolder, m_logo.m_strFile), L"set-logo"))
+    return;
   if (!SetAsLogo(m_strPictureFolder, selected->text().toStdWString(), dataFolder, m_logo.m_strFile)) {
     EcrMessageBox(this, Caption(CAP_SET_FAILED, L"It failed in the setting of the file"), MsgButtons::Ok,
                   MsgIcon::NoIcon);

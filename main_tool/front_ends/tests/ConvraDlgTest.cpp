@@ -13,6 +13,7 @@
 
 #include "DemoReports.h"
 #include "common/CaptionCell.h"
+#include "history/History.h"
 #include "main_tool/front_ends/ConvraDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
@@ -167,6 +168,35 @@ TEST_F(ConvraDialog, ConvertsTheCheckedRowsAndLogsEach) {
   for (const CControlDef& def :
        {CConvraDlg::kConvertStart, CConvraDlg::kClose, CConvraDlg::kCheckAll, CConvraDlg::kUnCheckAll})
     EXPECT_TRUE(Button(*dialog, def)->isEnabled()) << def.text;
+}
+
+TEST_F(ConvraDialog, AConversionKeepsTheCsvFileItReplaces) {
+  AddReport("FINC1830.ECR", "FINC1530.ecr");
+  data.Write("FINC1530.CSV", "yesterday's conversion");
+  auto dialog = Open();
+  ClickCheckBox(*dialog, 0);
+  Click(*dialog, CConvraDlg::kConvertStart);
+  EXPECT_EQ(QStringLiteral("[End  ]:Convert Success"), LogLines(*dialog).value(1));
+  const auto versions = history::ListVersions(data.WPath(), L"FINC1530.CSV");
+  ASSERT_EQ(1u, versions.size());
+  EXPECT_EQ(L"convert", versions[0].strAction);
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(history::ReadVersion(versions[0], kept));
+  EXPECT_EQ("yesterday's conversion", std::string(kept.begin(), kept.end()));
+}
+
+TEST_F(ConvraDialog, AHistoryThatCannotBeWrittenSkipsTheConversionAndKeepsTheCsv) {
+  AddReport("FINC1830.ECR", "FINC1530.ecr");
+  data.Write("FINC1530.CSV", "yesterday's conversion");
+  data.Write("History", "a file where the history folder belongs");
+  MessageBoxRecorder boxes(MsgAnswer::Ok);
+  auto dialog = Open();
+  ClickCheckBox(*dialog, 0);
+  Click(*dialog, CConvraDlg::kConvertStart);
+  ASSERT_EQ(1, boxes.texts.size());
+  EXPECT_TRUE(boxes.texts[0].startsWith("cannot keep the previous version of ")) << boxes.texts[0].toStdString();
+  EXPECT_EQ(QStringLiteral("[End  ]:Convert Fail"), LogLines(*dialog).value(1));
+  EXPECT_EQ("yesterday's conversion", data.Read("FINC1530.CSV"));
 }
 
 TEST_F(ConvraDialog, CheckAllAndUnCheckAllSetEveryRow) {

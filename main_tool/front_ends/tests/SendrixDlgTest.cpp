@@ -11,13 +11,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <ctime>
 #include <filesystem>
 
 #include "DemoReports.h"
+#include "exchange/TransferRows.h"
 #include "exchange/TransferRun.h"
+#include "history/History.h"
 #include "main_tool/front_ends/SendrixDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
 #include "testing/qt/EditingSupport.h"
 #include "testing/qt/QtTestSupport.h"
 #include "testing/TransferHarness.h"
@@ -178,6 +183,35 @@ TEST_F(TransferDialog, ReceivesAReportIntoTheDataFolder) {
   EXPECT_EQ(before + 1, financialReports());
 }
 
+// A report received under the name of one received before keeps that one.
+TEST_F(TransferDialog, AReceivedReportKeepsTheReportOfTheSameName) {
+  ASSERT_TRUE(WriteDemoReports(registerMemory.WPath()));
+  StartSession();
+  exchange::TransferRow financial;
+  financial.bReport = true;
+  financial.strListName = "FINC";
+  // Every name the report may get in the coming minute is taken already.
+  const std::vector<std::string> names = exchange::ReceivedReportNames(financial, std::time(nullptr));
+  for (const std::string& name : names) session->Work().Write("Data/" + name, "an earlier report");
+  WithDialog(CSelectDlg::kDataReceive, [&](CSendrixDlg& dialog) {
+    ChooseLastPort(dialog);
+    ClickBox(ReportBox(dialog, 0));
+    ASSERT_TRUE(RunToEnd(dialog));
+  });
+  int replaced = 0;
+  for (const std::string& name : names) {
+    if (session->DataFile(name) == "an earlier report") continue;
+    ++replaced;
+    const auto versions =
+        history::ListVersions(platform::FromNativePath(session->Work().Path("Data")), platform::Utf8ToWide(name));
+    ASSERT_EQ(1u, versions.size()) << name;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(history::ReadVersion(versions[0], bytes));
+    EXPECT_EQ("an earlier report", std::string(bytes.begin(), bytes.end()));
+  }
+  EXPECT_EQ(1, replaced);
+}
+
 TEST_F(TransferDialog, ASecondPressCancelsAndTheOldFileStays) {
   registerMemory.Write("PLU.ECR", std::string(67784, '\x11'));  // the size of the demo's PLU file
   StartSession({"--baud", "9600"});
@@ -203,6 +237,49 @@ TEST_F(TransferDialog, ASecondPressCancelsAndTheOldFileStays) {
     EXPECT_TRUE(Button(dialog, CSendrixDlg::kClose)->isEnabled());
   });
   EXPECT_TRUE(questions.texts.isEmpty()) << questions.texts.join('\n').toStdString();
+  EXPECT_EQ(before, DataFile("PLU.ECR"));
+}
+
+// A received register file replaces the data folder's: the replaced one goes
+// into the history first, with the port it came through.
+TEST_F(TransferDialog, AReceiveKeepsTheReplacedFileInTheHistory) {
+  const std::string received(67784, '\x22');  // the size of the demo's PLU file
+  registerMemory.Write("PLU.ECR", received);
+  StartSession();
+  const std::string before = DataFile("PLU.ECR");
+  WithDialog(CSelectDlg::kDataReceive, [&](CSendrixDlg& dialog) {
+    ChooseLastPort(dialog);
+    ClickBox(TableBox(dialog, "PLU"));
+    ASSERT_TRUE(RunToEnd(dialog));
+  });
+  EXPECT_EQ(received, DataFile("PLU.ECR"));
+  const auto versions = history::ListVersions(platform::FromNativePath(session->Work().Path("Data")), L"PLU.ECR");
+  ASSERT_EQ(1u, versions.size());
+  EXPECT_EQ(L"receive", versions[0].strAction);
+  EXPECT_EQ(platform::Utf8ToWide(simulator->Device()), versions[0].strPort);
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(history::ReadVersion(versions[0], kept));
+  EXPECT_EQ(before, std::string(kept.begin(), kept.end()));
+}
+
+TEST_F(TransferDialog, AHistoryThatCannotBeWrittenStopsTheReceiveAndKeepsTheFile) {
+  registerMemory.Write("PLU.ECR", std::string(67784, '\x22'));
+  StartSession();
+  const std::string before = DataFile("PLU.ECR");
+  session->Work().Write("Data/History", "a file where the history folder belongs");
+  MessageBoxRecorder boxes(MsgAnswer::Ok);
+  WithDialog(CSelectDlg::kDataReceive, [&](CSendrixDlg& dialog) {
+    ChooseLastPort(dialog);
+    ClickBox(TableBox(dialog, "PLU"));
+    ASSERT_TRUE(RunToEnd(dialog));
+    ProcessAll();
+    const QStringList log = LogLines(dialog);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("[Stop ]: PLU not received: cannot keep"))) << log[0].toStdString();
+  });
+  ASSERT_EQ(1, boxes.texts.size()) << boxes.texts.join('\n').toStdString();
+  EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("cannot keep the previous version of "))) << boxes.texts[0].toStdString();
+  EXPECT_TRUE(boxes.texts[0].endsWith(QStringLiteral("the receive stopped."))) << boxes.texts[0].toStdString();
   EXPECT_EQ(before, DataFile("PLU.ECR"));
 }
 

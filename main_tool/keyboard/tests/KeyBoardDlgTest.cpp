@@ -18,6 +18,7 @@
 #include <set>
 #include <thread>
 
+#include "history/History.h"
 #include "keyboard_layout/tests/KeyboardFixture.h"
 #include "main_tool/keyboard/BtnListCtrl.h"
 #include "main_tool/keyboard/KeyBoardDlg.h"
@@ -25,6 +26,7 @@
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/EcrTilloraDlg.h"
 #include "main_tool/shell/SelectDlg.h"
+#include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/ProcessList.h"
 #include "testing/qt/EditingSupport.h"
@@ -329,16 +331,45 @@ INSTANTIATE_TEST_SUITE_P(Functions, SaveTest,
                                          SaveCase{"PluPreset", "PLU PRESET", {OFS_PLU_SLOT_KEYS, OFS_PLU_SLOT_KEYS + 1}}),
                          [](const testing::TestParamInfo<SaveCase>& param) { return param.param.name; });
 
+TEST_F(KeyboardWindow, SaveKeepsTheReplacedFileInTheHistory) {
+  const std::vector<uint8_t> before = ServiceMode();
+  ASSERT_TRUE(Open());
+  AddKey({2, 3});
+  Pick("CLERK");
+  Press(CKeyvane::kSave);
+  EXPECT_EQ(QStringList{"Update Success"}, boxes.texts);
+  const auto versions = history::ListVersions(platform::FromNativePath(work.Path("Data")), L"S_MODE.ECR");
+  ASSERT_EQ(1u, versions.size());
+  EXPECT_EQ(L"update", versions[0].strAction);
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(history::ReadVersion(versions[0], kept));
+  EXPECT_EQ(before, kept);
+}
+
+TEST_F(KeyboardWindow, AHistoryThatCannotBeWrittenStopsTheSaveAndKeepsTheFile) {
+  const std::vector<uint8_t> before = ServiceMode();
+  work.Write("Data/History", "a file where the history folder belongs");
+  ASSERT_TRUE(Open());
+  AddKey({2, 3});
+  Pick("CLERK");
+  Press(CKeyvane::kSave);
+  ASSERT_EQ(1, boxes.texts.size());
+  EXPECT_TRUE(boxes.texts[0].startsWith("cannot keep the previous version of ")) << boxes.texts[0].toStdString();
+  EXPECT_EQ(before, ServiceMode());
+}
+
 TEST_F(KeyboardWindow, AFailedSaveSaysSoAndKeepsTheChangesForTheNextTry) {
   ASSERT_TRUE(Open());
   AddKey({2, 3});
   Pick("CLERK");
-  // A folder where the file should be: the file cannot be replaced.
+  // A folder where the file should be: neither kept in the history nor replaced.
   const std::string file = work.Path("Data/S_MODE.ECR");
   std::filesystem::remove(file);
   std::filesystem::create_directory(file);
   Press(CKeyvane::kSave);
-  EXPECT_EQ(QStringList{"Update Fail\nThe unique key (PLU code etc.) overlaps"}, boxes.texts);
+  EXPECT_EQ(QStringList{"cannot keep the previous version of ./Data/S_MODE.ECR in its history: is a directory.\n"
+                        "The file was left as it was."},
+            boxes.texts);
   std::filesystem::remove(file);
   boxes.texts.clear();
   Press(CKeyvane::kSave);

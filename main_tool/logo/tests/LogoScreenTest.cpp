@@ -20,6 +20,7 @@
 #include "main_tool/logo/PictraViewDlg.h"
 #include "main_tool/logo/StaticEx.h"
 #include "common/CaptionMgr.h"
+#include "history/History.h"
 #include "main_tool/logo/tests/LogoScreenHarness.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
@@ -381,6 +382,32 @@ TEST_F(Viewer, FailedCopyKeepsTheOldLogoAndSaysSo) {
   MessageBoxRecorder answers(MsgAnswer::Ok);
   QTest::mouseClick(ControlOf<QPushButton>(viewer.get(), CPictraViewDlg::kSetAsLogo), Qt::LeftButton);
   EXPECT_EQ(answers.texts, QStringList{QStringLiteral("It failed in the setting of the file")});
+  EXPECT_EQ(root.Read("Data/GRP_HEAD.ECR"), std::string(7776, '\x11'));
+}
+
+TEST_F(Viewer, SetAsLogoKeepsTheReplacedLogoInTheHistory) {
+  const std::string old(7776, '\x11');
+  root.Write("Data/GRP_HEAD.ECR", old);
+  const auto viewer = Open(L"A_E7H.ECR");
+  MessageBoxRecorder answers(MsgAnswer::Ok);
+  QTest::mouseClick(ControlOf<QPushButton>(viewer.get(), CPictraViewDlg::kSetAsLogo), Qt::LeftButton);
+  EXPECT_EQ(answers.texts, QStringList{QStringLiteral("It set it")});
+  const auto versions = history::ListVersions(DataFolder(), L"GRP_HEAD.ECR");
+  ASSERT_EQ(versions.size(), 1u);
+  EXPECT_EQ(versions[0].strAction, L"set-logo");
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(history::ReadVersion(versions[0], kept));
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
+}
+
+TEST_F(Viewer, AHistoryThatCannotBeWrittenKeepsTheOldLogoAndSaysWhy) {
+  root.Write("Data/GRP_HEAD.ECR", std::string(7776, '\x11'));
+  root.Write("Data/History", "a file where the history folder belongs");
+  const auto viewer = Open(L"A_E7H.ECR");
+  MessageBoxRecorder answers(MsgAnswer::Ok);
+  QTest::mouseClick(ControlOf<QPushButton>(viewer.get(), CPictraViewDlg::kSetAsLogo), Qt::LeftButton);
+  ASSERT_EQ(answers.texts.size(), 1);
+  EXPECT_TRUE(answers.texts[0].startsWith(QStringLiteral("cannot keep the previous version of "))) << answers.texts[0].toStdString();
   EXPECT_EQ(root.Read("Data/GRP_HEAD.ECR"), std::string(7776, '\x11'));
 }
 
