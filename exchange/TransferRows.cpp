@@ -100,4 +100,11 @@ std::vector<std::string> ReceivedReportNames(const TransferRow& row, int64_t now
   return names;
 }
 
+std::vector<std::wstring> FilesReplacedByReceive(const TransferRow& row, const std::wstring& registerFile, int64_t now) {
+  if (!row.bReport) return registerFile.empty() ? std::vector<std::wstring>() : std::vector<std::wstring>{registerFile};
+  std::vector<std::wstring> names;
+  for (const std::string& name : ReceivedReportNames(row, now)) names.push_back(platform::Utf8ToWide(name));
+  return names;
+}
+
 }  // namespace exchange

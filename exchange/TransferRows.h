@@ -20,6 +20,10 @@ std::vector<TransferRow> BuildTransferRows(CModelLibrary& library);
 // the minute it starts in, as CODEhhmm.ECR or, with its long-name setting,
 // CODEMMDDhhmm.ECR; the next minute is named too, for a start on its edge.
 std::vector<std::string> ReceivedReportNames(const TransferRow& row, int64_t now);
+// The files of the data folder that receiving the row's item starting at
+// `now` may replace: the register file (`registerFile`, the name its data
+// object keeps) or the names its report may get.
+std::vector<std::wstring> FilesReplacedByReceive(const TransferRow& row, const std::wstring& registerFile, int64_t now);
 
 // A report row's entered numbers: each number the report takes is at least 1.
 bool ReportNumbersValid(const TransferRow& row);

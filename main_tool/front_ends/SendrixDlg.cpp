@@ -374,14 +374,9 @@ void CSendrixDlg::TakeKeepingSettings(const std::string& port) {
 
 std::string CSendrixDlg::KeepBeforeReceiving(const exchange::TransferRow& row) {
   if (!Receiving()) return std::string();
-  std::vector<std::wstring> names;
-  if (row.bReport) {
-    for (const std::string& name : exchange::ReceivedReportNames(row, std::time(nullptr)))
-      names.push_back(platform::Utf8ToWide(name));
-  } else if (const auto file = m_keeping.fileOfIndex.find(row.nDataIndex); file != m_keeping.fileOfIndex.end()) {
-    names.push_back(file->second);
-  }
-  for (const std::wstring& name : names) {
+  const auto file = m_keeping.fileOfIndex.find(row.nDataIndex);
+  const std::wstring registerFile = file == m_keeping.fileOfIndex.end() ? std::wstring() : file->second;
+  for (const std::wstring& name : exchange::FilesReplacedByReceive(row, registerFile, std::time(nullptr))) {
     m_keeping.strFailure = KeepVersionOf(m_keeping.strIniPath, platform::JoinPath(m_keeping.strDataFolder, name),
                                          L"receive", m_keeping.strPort);
     if (!m_keeping.strFailure.empty())

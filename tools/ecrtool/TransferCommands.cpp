@@ -316,14 +316,9 @@ struct KeepingBeforeReceive {
   bool bFailed = false;
 
   std::string operator()(const exchange::TransferRow& row) {
-    std::vector<std::wstring> names;
-    if (row.bReport) {
-      for (const std::string& name : exchange::ReceivedReportNames(row, std::time(nullptr)))
-        names.push_back(platform::Utf8ToWide(name));
-    } else if (CEcrData* data = library.DataFromIndex(row.nDataIndex)) {
-      names.push_back(data->m_strFile);
-    }
-    for (const std::wstring& name : names) {
+    CEcrData* data = row.bReport ? nullptr : library.DataFromIndex(row.nDataIndex);
+    for (const std::wstring& name :
+         exchange::FilesReplacedByReceive(row, data ? data->m_strFile : std::wstring(), std::time(nullptr))) {
       if (KeepBeforeReplacing(platform::JoinPath(strFolder, name), L"receive", strPort)) continue;
       bFailed = true;
       return "[Stop ]: " + row.strListName + " not received: its previous file could not be kept";
