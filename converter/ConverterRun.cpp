@@ -37,25 +37,13 @@ std::string ConversionProblem(const std::wstring& report, const std::wstring& ou
   return "it does not convert, or its CSV file cannot be written into " + Narrow(outputFolder);
 }
 
-// Files of this size or less hold at most the byte-order mark: a report
-// without lines, or a new file that a crash before the run's final sync
-// left empty. Converting them again costs little and loses nothing.
-constexpr uint64_t kEmptyCsvSize = 2;
-
-// A CSV file at least as new as its report holds what the report holds.
-bool CsvIsCurrent(const std::wstring& report, platform::CFolderIndex& output) {
-  const platform::FileStatus csv = output.Status(ReportCsvName(platform::FileNameOf(report)));
-  return csv.bRegular && csv.nSize > kEmptyCsvSize &&
-         csv.nModifiedNs >= platform::GetFileStatusExact(report).nModifiedNs;
-}
-
 // The report store's Save, one report at a time, so that each report that
 // fails is named.
 void ConvertEach(CEcrReport& store, const std::wstring& outputFolder, const Options& options, Outcome& outcome) {
   platform::CFolderIndex output(outputFolder);
   for (size_t i = 0; i < store.m_lstReports.size(); ++i) {
     const std::wstring& report = store.m_lstReports[i].strPath;
-    if (options.bOnlyNew && CsvIsCurrent(report, output)) {
+    if (options.bOnlyNew && ReportCsvIsCurrent(report, output)) {
       ++outcome.nCurrent;
     } else if (store.ConvertReport(static_cast<int>(i), outputFolder.c_str())) {
       ++outcome.nConverted;

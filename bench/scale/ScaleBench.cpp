@@ -87,8 +87,8 @@ void MakeReportFolder(const std::string& folder, size_t count) {
 }
 
 // Loads the CSV store of a folder in this process and prints the number of
-// tables, the time of the load and that of asking for every table in turn,
-// as a list of the tables' captions built through GetTable does.
+// tables, the time of the load and that of what the report viewer does next:
+// the caption of every table for its list, then the first table's rows.
 int LoadStore(const char* folder) {
   CCaptionMgr captions;
   CCaptionManagerBase* cell = &captions;
@@ -99,7 +99,10 @@ int LoadStore(const char* folder) {
   store.Load(nullptr);
   const double loadMs = (NowNs() - start) / 1e6;
   const int64_t listStart = NowNs();
-  for (int i = 0; i < store.GetTableCount(); ++i) store.GetTable(i);
+  wchar_t caption[DESCRIPTOR_CAPTION_CHARS];
+  int level = 0;
+  for (int i = 0; i < store.GetTableCount(); ++i) store.GetCsvCaption(i, caption, DESCRIPTOR_CAPTION_CHARS, &level);
+  store.GetTable(0);
   const double listMs = (NowNs() - listStart) / 1e6;
   std::fprintf(stderr, "%d %.3f %.3f\n", store.GetTableCount(), loadMs, listMs);
   SetCaptionCell(nullptr);
@@ -203,8 +206,9 @@ int main(int argc, char** argv) {
   PrintRow("CSV store load (ms)", all, [](const SizeFigures& f) { return f.storeMs; }, "%12.1f", "< 200 at 44,000");
   PrintRow("  peak memory of the process (MB)", all, [](const SizeFigures& f) { return f.storePeakKb / 1024.0; },
            "%12.1f", "< 80 at 44,000");
-  PrintRow("  every table read in turn (ms)", all, [](const SizeFigures& f) { return f.listMs; }, "%12.1f",
-           "(the viewer's list today)");
+  PrintRow("  viewer's list and first table (ms)", all, [](const SizeFigures& f) { return f.listMs; }, "%12.1f", "");
+  PrintRow("  viewer opens: load and list (ms)", all, [](const SizeFigures& f) { return f.storeMs + f.listMs; },
+           "%12.1f", "< 200 at 44,000");
   PrintRow("receive look-up of a new name (ms)", all, [](const SizeFigures& f) { return f.lookUpMs; }, "%12.3f",
            "within 10 of an empty folder's");
   std::printf("%-38s%12.3f\n", "  in an empty folder (ms)", emptyLookUpMs);

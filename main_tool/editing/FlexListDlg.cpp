@@ -22,6 +22,7 @@
 #include "main_tool/widgets/MessageBox.h"
 #include "main_tool/widgets/ScreenRegistry.h"
 #include "main_tool/widgets/UmEvents.h"
+#include "model_library/contract/EcrCsv.h"
 
 namespace {
 
@@ -159,13 +160,29 @@ bool CFlexListDlg::FillTableList() {
   const auto level = static_cast<uint32_t>(Context().nLevel);
   const int count = m_pData->GetTableCount();
   for (int index = 0; index < count; ++index) {
-    const stTable_t* table = m_pData->GetTable(index);
-    if (!table || static_cast<uint32_t>(table->nLevel) < level) continue;
+    QString caption;
+    int tableLevel = 0;
+    if (!ListEntry(index, caption, tableLevel) || static_cast<uint32_t>(tableLevel) < level) continue;
     m_lstTableMap.push_back(index);
-    m_pTables->addItem(TableCaption(Context().pCaptions, *table));
+    m_pTables->addItem(caption);
   }
   m_lstChangedTables.assign(m_lstTableMap.size(), false);
   return !m_lstTableMap.empty();
+}
+
+bool CFlexListDlg::ListEntry(int index, QString& caption, int& level) {
+  if (m_pData->m_nKind == KIND_CSV_REPORTS) {
+    // The CSV store reads a file's rows only when its table is shown.
+    wchar_t text[DESCRIPTOR_CAPTION_CHARS];
+    if (!static_cast<CEcrCsv*>(m_pData)->GetCsvCaption(index, text, DESCRIPTOR_CAPTION_CHARS, &level)) return false;
+    caption = QString::fromWCharArray(text);
+    return true;
+  }
+  const stTable_t* table = m_pData->GetTable(index);
+  if (!table) return false;
+  caption = TableCaption(Context().pCaptions, *table);
+  level = table->nLevel;
+  return true;
 }
 
 void CFlexListDlg::LeaveForMenu(int32_t caption, const wchar_t* fallback) {
@@ -246,10 +263,11 @@ void CFlexListDlg::ShowUnsavedState() {
   const QString mark = QStringLiteral(" *");
   setWindowTitle(Context().strTitle + (HasUnsavedChanges() ? mark : QString()));
   for (size_t row = 0; row < m_lstChangedTables.size(); ++row) {
-    const stTable_t* table = m_pData->GetTable(m_lstTableMap[row]);
-    if (!table) continue;
+    QString caption;
+    int level = 0;
+    if (!ListEntry(m_lstTableMap[row], caption, level)) continue;
     const bool changed = m_lstChangedTables[row] && HasUnsavedChanges();
-    m_pTables->item(static_cast<int>(row))->setText(TableCaption(Context().pCaptions, *table) + (changed ? mark : QString()));
+    m_pTables->item(static_cast<int>(row))->setText(caption + (changed ? mark : QString()));
   }
 }
 

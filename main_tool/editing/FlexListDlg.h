@@ -60,6 +60,8 @@ class CFlexListDlg : public CEcrDialog {
   void Initialise();
   // False when no table is at or above the display level.
   bool FillTableList();
+  // The list's text and display level of table `index`; false for none.
+  bool ListEntry(int index, QString& caption, int& level);
   void LeaveForMenu(int32_t caption, const wchar_t* fallback);
   int SelectedLevel() const;
   // Shows `table`, or the selected table when null.

@@ -21,8 +21,8 @@ constexpr int32_t kCsvReportWindow = 24;
 constexpr int kTemplateWidth = DialogUnitsToPixels(311);
 constexpr int kTemplateHeight = DialogUnitsToPixels(247);
 
-enum Column { COLUMN_NAME = 0, COLUMN_TIME = 1 };
-constexpr int kNameColumnWidth = 240, kTimeColumnWidth = 64;
+enum Column { COLUMN_NAME = 0, COLUMN_TIME = 1, COLUMN_CONVERTED = 2, COLUMN_COUNT = 3 };
+constexpr int kNameColumnWidth = 190, kTimeColumnWidth = 64;
 // Where a row keeps the index of its report in the store's list.
 constexpr int kReportIndexRole = Qt::UserRole;
 
@@ -46,11 +46,12 @@ CConvraDlg::CConvraDlg(const CScreenContext& context, CEcrData* reportStore, QWi
 void CConvraDlg::BuildControls() {
   m_pList = PlaceControl<QTreeWidget>(this, kReportList);
   m_pList->setRootIsDecorated(false);
-  m_pList->setColumnCount(2);
-  m_pList->setHeaderLabels(
-      {Context().CaptionText(kWindowNumber, 7, L"ReportName"), Context().CaptionText(kWindowNumber, 8, L"OutPutTime")});
-  m_pList->headerItem()->setTextAlignment(COLUMN_NAME, Qt::AlignCenter);
-  m_pList->headerItem()->setTextAlignment(COLUMN_TIME, Qt::AlignCenter);
+  m_pList->setColumnCount(COLUMN_COUNT);
+  m_pList->setHeaderLabels({Context().CaptionText(kWindowNumber, 7, L"ReportName"),
+                            Context().CaptionText(kWindowNumber, 8, L"OutPutTime"),
+                            Context().CaptionText(kWindowNumber, kConvertedCaption, L"Converted")});
+  for (int column = 0; column < COLUMN_COUNT; ++column)
+    m_pList->headerItem()->setTextAlignment(column, Qt::AlignCenter);
   m_pList->setColumnWidth(COLUMN_NAME, kNameColumnWidth);
   m_pList->setColumnWidth(COLUMN_TIME, kTimeColumnWidth);
   AddButton(kConvertStart, &CConvraDlg::OnConvertStart);
@@ -75,14 +76,27 @@ void CConvraDlg::FillList() {
     auto* row = new QTreeWidgetItem(m_pList);
     row->setText(COLUMN_NAME, QString::fromStdWString(report.strName));
     row->setText(COLUMN_TIME, QString::fromStdWString(report.strTime));
-    row->setTextAlignment(COLUMN_NAME, Qt::AlignCenter);
-    row->setTextAlignment(COLUMN_TIME, Qt::AlignCenter);
+    for (int column = 0; column < COLUMN_COUNT; ++column) row->setTextAlignment(column, Qt::AlignCenter);
     row->setCheckState(COLUMN_NAME, Qt::Unchecked);
     // The row keeps its report's index: a report the store has no table for
     // gets no row, and the rows after it must still convert their own report.
     row->setData(COLUMN_NAME, kReportIndexRole, report.nIndex);
   }
+  MarkConverted();
   ControlOf<QPushButton>(this, kConvertStart)->setEnabled(true);
+}
+
+void CConvraDlg::MarkConverted() {
+  // The CSV files are written beside the reports: one listing of that
+  // folder answers for every row.
+  platform::CFolderIndex csvFolder(m_pStore->m_strFolder);
+  const QString mark = Context().CaptionText(kWindowNumber, kConvertedMarkCaption, L"Yes");
+  for (int row = 0; row < m_pList->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = m_pList->topLevelItem(row);
+    const int index = item->data(COLUMN_NAME, kReportIndexRole).toInt();
+    const bool current = ReportCsvIsCurrent(m_pStore->m_lstReports[static_cast<size_t>(index)].strPath, csvFolder);
+    item->setText(COLUMN_CONVERTED, current ? mark : QString());
+  }
 }
 
 void CConvraDlg::OnCheckAll() { SetAllChecked(true); }
@@ -103,6 +117,7 @@ void CConvraDlg::OnConvertStart() {
   SetButtonsEnabled(false);
   for (int row = 0; row < m_pList->topLevelItemCount(); ++row)
     if (m_pList->topLevelItem(row)->checkState(COLUMN_NAME) == Qt::Checked) ConvertRow(row);
+  MarkConverted();
   Context().Post(new CReloadDataEvent(CReloadDataEvent::ByWindowNumber, kCsvReportWindow));
   SetButtonsEnabled(true);
 }

@@ -20,6 +20,9 @@ class CConvraDlg : public CEcrDialog {
   static constexpr int kTemplateId = 108;
   static constexpr int32_t kWindowNumber = 3;
   static constexpr int32_t kTitleCaption = 1;
+  // The third column's heading and its text on a report whose CSV file is
+  // current (bigger than the byte-order mark and at least as new).
+  static constexpr int32_t kConvertedCaption = 10, kConvertedMarkCaption = 11;
   static constexpr CControlDef kReportList{1047, DialogUnitRect(7, 24, 297, 147)};
   static constexpr CControlDef kConvertStart{1046, DialogUnitRect(7, 220, 220, 20), 5, "Convert Start"};
   static constexpr CControlDef kClose{2, DialogUnitRect(243, 220, 61, 20), 6, "Close"};
@@ -37,6 +40,7 @@ class CConvraDlg : public CEcrDialog {
   void BuildControls();
   QPushButton* AddButton(const CControlDef& def, void (CConvraDlg::*handler)());
   void FillList();
+  void MarkConverted();
   void OnConvertStart();
   void OnCheckAll();
   void OnUnCheckAll();

@@ -207,4 +207,23 @@ TEST_F(EndToEnd, TheReportViewerShowsConvertedReportsReadOnly) {
       << "no record card";
 }
 
+TEST_F(EndToEnd, TheReportViewerListsCsvFilesWithoutReadingThem) {
+  ASSERT_TRUE(ConvertDemoReports(session->Work()));
+  // Larger than any report's CSV: the store refuses to read its rows.
+  session->Work().Write("Data/FINC9999.CSV", "\xFF\xFE");
+  std::filesystem::resize_file(session->Work().Path("Data/FINC9999.CSV"), std::uintmax_t{40} << 20);
+  CFlexListDlg* viewer = session->Open(24);
+  ASSERT_NE(viewer, nullptr);
+  QListWidget* list = viewer->TableList();
+  const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("9999"), Qt::MatchEndsWith);
+  ASSERT_EQ(found.size(), 1) << "listed though its rows cannot be read";
+  EXPECT_TRUE(found.front()->text().endsWith(QStringLiteral(" 9999")));
+  list->setCurrentItem(found.front());
+  ProcessAll();
+  EXPECT_EQ(viewer->Grid()->model()->rowCount(), 0) << "nothing to show for it";
+  list->setCurrentRow(list->row(found.front()) == 0 ? 1 : 0);
+  ProcessAll();
+  EXPECT_GT(viewer->Grid()->model()->rowCount(), 0);
+}
+
 }  // namespace

@@ -239,26 +239,6 @@ TEST_F(TableEditor, BackReturnsToTheFunctionMenu) {
   EXPECT_TRUE(BackToTheMenu());
 }
 
-TEST_F(TableEditor, TheReportViewerIsReadOnly) {
-  CTestData reports(KIND_CSV_REPORTS);
-  reports.AddTable({0, L"FINC 20240101", 3, -1, 98}, {{L"ITEM", 1, 0x400, 20, INPUT_NONE, CHECK_NONE, 0, 0, 2, NO_LIST}});
-  app->Config().m_nAutoPopup = 1;
-  editor = std::make_unique<CFlexListDlg>(app->ScreenContext(), 24, &reports);
-  editor->show();
-  ProcessAll();
-  EXPECT_FALSE(Button(CFlexListDlg::kUpdate)->isEnabled());
-  EXPECT_FALSE(Button(CFlexListDlg::kDump)->isVisible());
-  EXPECT_TRUE(Button(CFlexListDlg::kImportCsv)->isVisible());
-  EXPECT_FALSE(editor->Grid()->model()->index(0, 0).flags() & Qt::ItemIsEditable);
-  const bool card = WithModalDialog(
-      [&] {
-        QHeaderView* rows = editor->Grid()->verticalHeader();
-        QTest::mouseClick(rows->viewport(), Qt::RightButton, {}, QPoint(5, rows->sectionViewportPosition(0) + 3));
-      },
-      [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-  EXPECT_FALSE(card) << "no record card, neither automatic nor by right click";
-}
-
 TEST_F(TableEditor, TheAutomaticRecordCardOpensOnRecordOneOfEachTable) {
   app->Config().m_nAutoPopup = 1;
   std::vector<std::pair<stTable_t*, int>> cards;

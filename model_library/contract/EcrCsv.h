@@ -43,11 +43,16 @@ class CEcrCsv : public CEcrData {
   // Added operations, in this order after the base operations.
   virtual const wchar_t* GetCsvCode(int kind) = 0;
   virtual stTable_t* GetCsvTemplate(int kind) = 0;
+  // The list entry of table `index` without reading its file: the caption
+  // GetTable gives it (cut to `chars` - 1 characters) and its display level.
+  virtual int GetCsvCaption(int index, wchar_t* caption, int chars, int* level);
 
  protected:
   // One CSV file as a table of the kind's template; null when unreadable
   // or larger than any register's report makes it.
   std::unique_ptr<CsvTable> ReadTable(const std::wstring& path, int kind);
+  // The caption of a file's table: the report's caption and the file name.
+  std::wstring CaptionOf(const CsvFile& file);
   // The kind whose code begins the file name, or -1.
   int KindOfFile(const std::wstring& name);
 };

@@ -65,15 +65,29 @@ std::unique_ptr<CEcrCsv::CsvTable> CEcrCsv::ReadTable(const std::wstring& path, 
   auto table = std::make_unique<CsvTable>(CsvTable{*pattern, {}});
   const int count = ReadCsvRows(bytes.data(), bytes.size(), *pattern, table->rows);
   stTable_t& descriptor = table->descriptor;
-  std::wstring caption = CsvTableCaption(platform::FileNameOf(path), GetCsvCode(kind),
-                                         CaptionTextOr(WND_TABLE_CAPTIONS, static_cast<int32_t>(pattern->uId),
-                                                       pattern->szCaption));
-  CopyCaption(descriptor.szCaption, caption.c_str());
+  CopyCaption(descriptor.szCaption, CaptionOf({platform::FileNameOf(path), kind}).c_str());
   descriptor.uId = 0;
   descriptor.nRecordCount = count;
   descriptor.pRows = table->rows.empty() ? nullptr : table->rows.data();
   descriptor.pOwner = this;
   return table;
+}
+
+std::wstring CEcrCsv::CaptionOf(const CsvFile& file) {
+  const stTable_t* pattern = GetCsvTemplate(file.nKind);
+  return CsvTableCaption(file.strName, GetCsvCode(file.nKind),
+                         CaptionTextOr(WND_TABLE_CAPTIONS, static_cast<int32_t>(pattern->uId), pattern->szCaption));
+}
+
+int CEcrCsv::GetCsvCaption(int index, wchar_t* caption, int chars, int* level) {
+  if (index < 0 || index >= GetTableCount() || !caption || chars <= 0) return 0;
+  const CsvFile& file = m_lstFiles[static_cast<size_t>(index)];
+  const std::wstring text = CaptionOf(file);
+  const size_t length = std::min(text.size(), static_cast<size_t>(chars) - 1);
+  std::wmemcpy(caption, text.c_str(), length);
+  caption[length] = L'\0';
+  if (level) *level = GetCsvTemplate(file.nKind)->nLevel;
+  return 1;
 }
 
 int CEcrCsv::Save(const wchar_t* /*folder*/) { return 0; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "model_library/reports/CsvTableReader.h"
 #include "model_library/reports/ReportCsv.h"
@@ -133,6 +134,40 @@ TEST_F(CsvStoreTest, ReadsEveryReportFileInFolderOrderAndIgnoresOthers) {
   EXPECT_EQ(0, store.m_bLoaded);
   EXPECT_EQ(0, store.Load(nullptr)) << "no folder after Reset";
   EXPECT_EQ(0, store.Save(folder.WPath().c_str()));
+}
+
+TEST_F(CsvStoreTest, CaptionsAndLevelsComeWithoutReadingTheFiles) {
+  folder.Write("FINC1530.CSV", Utf16(L"\"1\"\r\n"));
+  folder.Write("OTAC0900.CSV", Utf16(L"\"1\"\r\n"));
+  ASSERT_EQ(1, store.Load(folder.WPath().c_str()));
+  ASSERT_EQ(2, store.GetTableCount());
+  const int finc = store.m_lstFiles[0].strName == L"FINC1530.CSV" ? 0 : 1;
+  const int level = store.GetCsvTemplate(store.m_lstFiles[static_cast<size_t>(finc)].nKind)->nLevel;
+  // Gone after the load: only a read of the file would notice.
+  std::filesystem::remove(folder.Path() + "/FINC1530.CSV");
+  struct Case {
+    int index;
+    int chars;
+    int result;
+    std::wstring caption;
+  };
+  const Case cases[] = {
+      {finc, 64, 1, L"FINANCIAL 1530"},
+      {1 - finc, 64, 1, L"OPEN TABLE(ALL CLERK) 0900"},
+      {finc, 4, 1, L"FIN"},
+      {finc, 1, 1, L""},
+      {finc, 0, 0, L"?"},
+      {2, 64, 0, L"?"},
+      {-1, 64, 0, L"?"},
+  };
+  for (const Case& c : cases) {
+    wchar_t caption[64] = L"?";
+    int shownLevel = -7;
+    EXPECT_EQ(c.result, store.GetCsvCaption(c.index, caption, c.chars, &shownLevel)) << c.index << " " << c.chars;
+    EXPECT_EQ(c.caption, caption) << c.index << " " << c.chars;
+    EXPECT_EQ(c.result ? level : -7, shownLevel) << c.index << " " << c.chars;
+  }
+  EXPECT_EQ(nullptr, store.GetTable(finc)) << "the file is gone: its rows cannot be read";
 }
 
 TEST_F(CsvStoreTest, WithoutCaptionManagerRowsAreEmpty) {

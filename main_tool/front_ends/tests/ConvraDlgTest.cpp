@@ -199,6 +199,47 @@ TEST_F(ConvraDialog, AHistoryThatCannotBeWrittenSkipsTheConversionAndKeepsTheCsv
   EXPECT_EQ("yesterday's conversion", data.Read("FINC1530.CSV"));
 }
 
+TEST_F(ConvraDialog, ReportsWithACurrentCsvAreMarkedConverted) {
+  using std::chrono::seconds;
+  struct Case {
+    std::string report;
+    std::string csv;  // empty: none
+    size_t csvBytes;
+    seconds csvAge;  // against the report's time
+    bool converted;
+  };
+  const Case cases[] = {
+      {"FINC0101.ecr", "", 0, seconds(0), false},
+      {"FINC0102.ecr", "FINC0102.CSV", 2, seconds(10), false},
+      {"FINC0103.ecr", "FINC0103.CSV", 40, seconds(-10), false},
+      {"FINC0104.ecr", "FINC0104.CSV", 40, seconds(0), true},
+      {"FINC0105.ecr", "finc0105.csv", 40, seconds(10), true},
+  };
+  const auto reportTime = std::filesystem::file_time_type::clock::now() - seconds(100);
+  for (const Case& c : cases) {
+    AddReport("FINC1830.ECR", c.report);
+    std::filesystem::last_write_time(Path(c.report), reportTime);
+    if (c.csv.empty()) continue;
+    data.Write(c.csv, std::string(c.csvBytes, 'x'));
+    std::filesystem::last_write_time(Path(c.csv), reportTime + c.csvAge);
+  }
+  auto dialog = Open();
+  QTreeWidget* list = List(*dialog);
+  EXPECT_EQ(QStringLiteral("Converted"), list->headerItem()->text(2));
+  ASSERT_EQ(5, list->topLevelItemCount());
+  for (int row = 0; row < list->topLevelItemCount(); ++row) {
+    const QString time = list->topLevelItem(row)->text(1);
+    const Case& c = cases[time.right(1).toInt() - 1];
+    EXPECT_EQ(c.converted ? QStringLiteral("Yes") : QString(), list->topLevelItem(row)->text(2)) << c.report;
+  }
+  // Converting a report marks it.
+  const QList<QTreeWidgetItem*> first = list->findItems(QStringLiteral("01:01"), Qt::MatchExactly, 1);
+  ASSERT_EQ(1, first.size());
+  ClickCheckBox(*dialog, list->indexOfTopLevelItem(first.front()));
+  Click(*dialog, CConvraDlg::kConvertStart);
+  EXPECT_EQ(QStringLiteral("Yes"), first.front()->text(2));
+}
+
 TEST_F(ConvraDialog, CheckAllAndUnCheckAllSetEveryRow) {
   AddReport("FINC1830.ECR", "FINC1530.ecr");
   AddReport("HOUR1830.ECR", "HOUR1530.ecr");
