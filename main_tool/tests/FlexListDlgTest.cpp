@@ -259,6 +259,40 @@ TEST_F(TableEditor, TheReportViewerIsReadOnly) {
   EXPECT_FALSE(card) << "no record card, neither automatic nor by right click";
 }
 
+TEST_F(TableEditor, ARightClickOnTheViewersRowHeaderShowsNoMenuAndTheNextClickWorks) {
+  CTestData reports(KIND_CSV_REPORTS);
+  reports.AddTable({0, L"FINC 20240101", 3, -1, 98}, {{L"ITEM", 1, 0x400, 20, INPUT_NONE, CHECK_NONE, 0, 0, 2, NO_LIST}});
+  ASSERT_FALSE(BackToTheMenu()) << "the shell starts on the model selection";
+  editor = std::make_unique<CFlexListDlg>(app->ScreenContext(), 24, &reports);
+  editor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+  QHeaderView* rows = editor->Grid()->verticalHeader();
+  const QStringList entries = PopupMenuEntries(
+      [&] { ClickThroughWindow(rows->viewport(), Qt::RightButton, QPoint(5, rows->sectionViewportPosition(0) + 3)); });
+  EXPECT_TRUE(entries.isEmpty()) << entries.join(u',').toStdString();
+  QTest::qWait(300);
+  ClickThroughWindow(Button(CFlexListDlg::kBack), Qt::LeftButton);
+  EXPECT_TRUE(BackToTheMenu()) << "the left click after the right click reaches Back";
+}
+
+TEST_F(TableEditor, TheCardOpenedByARightClickTakesTheNextClick) {
+  Open();
+  editor->TableList()->setCurrentRow(1);
+  QHeaderView* rows = editor->Grid()->verticalHeader();
+  bool closedByClick = false;
+  const bool card = WithModalDialog(
+      [&] { ClickThroughWindow(rows->viewport(), Qt::RightButton, QPoint(5, rows->sectionViewportPosition(1) + 3)); },
+      [&](QWidget* modal) {
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu over the card";
+        QTest::qWait(300);
+        ClickThroughWindow(ControlOf<QPushButton>(modal, CCardDlg::kClose), Qt::LeftButton);
+        closedByClick = !modal->isVisible();
+        if (!closedByClick) static_cast<QDialog*>(modal)->reject();
+      });
+  EXPECT_TRUE(card);
+  EXPECT_TRUE(closedByClick) << "the first left click on the card reaches Close";
+}
+
 TEST_F(TableEditor, TheAutomaticRecordCardOpensOnRecordOneOfEachTable) {
   app->Config().m_nAutoPopup = 1;
   std::vector<std::pair<stTable_t*, int>> cards;
