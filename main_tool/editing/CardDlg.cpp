@@ -62,6 +62,8 @@ int ChoicePosition(const QLineEdit* entry, const stField_t& field) {
 CCardDlg::CCardDlg(const CScreenContext& context, stTable_t* table, int record, QWidget* parent)
     : CEcrDialog(context, kTemplateId, kWindowNumber, parent), m_pTable(table), m_nRecord(record) {
   setWindowTitle(QStringLiteral("Record Edit"));
+  // The card is opened by a right click on a row: no about menu on top of it.
+  setContextMenuPolicy(Qt::PreventContextMenu);
   BuildControls();
   SetTemplateSize(kTemplateWidth, kTemplateHeight);
   setFixedSize(kTemplateWidth, kTemplateHeight);

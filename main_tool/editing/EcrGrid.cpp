@@ -73,6 +73,10 @@ CEcrGrid::CEcrGrid(const CScreenContext& context, QWidget* parent)
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                   QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   setTabKeyNavigation(true);
+  // Right clicks on the headers belong to the grid (the record card, the
+  // column's caption): the window's about menu does not come up there.
+  verticalHeader()->setContextMenuPolicy(Qt::PreventContextMenu);
+  horizontalHeader()->setContextMenuPolicy(Qt::PreventContextMenu);
   setDragEnabled(false);
   setSortingEnabled(false);
   setWordWrap(false);

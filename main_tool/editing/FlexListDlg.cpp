@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kTemplateWidth = 640;
 constexpr int kTemplateHeight = 440;
+// A grid of a dozen columns and twenty rows.
+constexpr QSize kUsefulSize(900, 600);
 constexpr int32_t kFunctionMenu = 16;
 constexpr int kRecordListLevel = 98;  // tables that accept a CSV import
 constexpr int kFirstLevelCaption = 11;
@@ -56,6 +58,7 @@ CFlexListDlg::CFlexListDlg(const CScreenContext& context, int32_t windowNumber, 
     : CEcrDialog(context, kTemplateId, windowNumber), m_pData(dataObject) {
   BuildControls();
   SetTemplateSize(kTemplateWidth, kTemplateHeight);
+  SetUsefulSize(kUsefulSize);
   setWindowTitle(Context().strTitle);
   for (const CControlDef* button : kButtons) BindCaption(*button);
   FillLevelList();

@@ -1,6 +1,7 @@
 #include "main_tool/shell/EcrTilloraApp.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include "common/CaptionCell.h"
 #include "main_tool/shell/Screens.h"
@@ -16,6 +17,25 @@ constexpr int32_t kLastWindowNumber = 24;
 constexpr int32_t kOptionTablesWindow = 4;
 
 QWidget* AsWidget(void* window) { return static_cast<QWidget*>(window); }
+
+// Where a screen goes that takes the place of `previous`: the same place and
+// size, grown to the size the screen needs to be of use as far as the
+// available area allows, and moved back into that area where it grew out.
+QRect TakeOverGeometry(const QWidget& previous, const QWidget& next) {
+  const auto* screen = qobject_cast<const CEcrDialog*>(&next);
+  QRect place = previous.geometry();
+  if (!screen || place.size().expandedTo(screen->UsefulSize()) == place.size()) return place;
+  const QMargins frame(place.left() - previous.frameGeometry().left(), place.top() - previous.frameGeometry().top(),
+                       previous.frameGeometry().right() - place.right(),
+                       previous.frameGeometry().bottom() - place.bottom());
+  const QRect room = previous.screen()->availableGeometry().marginsRemoved(frame);
+  place.setSize(place.size().expandedTo(screen->UsefulSize().boundedTo(room.size())));
+  if (place.right() > room.right()) place.moveRight(room.right());
+  if (place.bottom() > room.bottom()) place.moveBottom(room.bottom());
+  if (place.left() < room.left()) place.moveLeft(room.left());
+  if (place.top() < room.top()) place.moveTop(room.top());
+  return place;
+}
 
 }  // namespace
 
@@ -121,7 +141,7 @@ void CEcrTilloraApp::ShowWindow(int32_t windowNumber) {
     if (m_pCurrent->isMaximized()) {
       created->showMaximized();
     } else {
-      created->setGeometry(m_pCurrent->geometry());
+      created->setGeometry(TakeOverGeometry(*m_pCurrent, *created));
       created->showNormal();
     }
     CloseCurrentWindow(CloseMode::AfterHandlers);

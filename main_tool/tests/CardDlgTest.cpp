@@ -135,6 +135,18 @@ TEST_F(Card, ShowsTenFieldsAPageWithPageTitlesFromTheCaptions) {
   EXPECT_EQ(Row<QLabel>(CCardDlg::IDC_FIRST_CAPTION, 4)->text(), QStringLiteral("F25"));
 }
 
+TEST_F(Card, RightClicksOnTheCardOfferNoAboutEntry) {
+  Open(mixed, 1);
+  for (QWidget* target : {static_cast<QWidget*>(card.get()), static_cast<QWidget*>(Entry(0)),
+                          FindControl(card.get(), CCardDlg::IDC_FIRST_CAPTION)}) {
+    ASSERT_NE(target, nullptr);
+    const QPoint corner(3, 3);
+    // An entry box keeps its own edit menu; the window's about entry is not offered.
+    const QStringList entries = PopupMenuEntries([&] { ClickThroughWindow(target, Qt::RightButton, corner); });
+    EXPECT_TRUE(entries.filter(QStringLiteral("Version Info")).isEmpty()) << target->objectName().toStdString();
+  }
+}
+
 TEST_F(Card, PagesAreTitledPageWithoutACaption) {
   session.reset();
   session = std::make_unique<DemoSession>();

@@ -294,3 +294,10 @@ TEST(CaptionEditerAlone, TheFontDialogStartsFromTheCaptionsFont) {
 }
 
 }  // namespace
+
+TEST_F(DialogHostWithoutCaptionEditing, ARightClickWhereNothingIsBoundOffersTheAboutEntry) {
+  ASSERT_NE(menu, nullptr);
+  const QStringList entries =
+      PopupMenuEntries([this] { ClickThroughWindow(menu->Button(CSelectDlg::kBack), Qt::RightButton); });
+  EXPECT_EQ(entries, QStringList{QStringLiteral("Version Info EcrTillora(&A)...")});
+}

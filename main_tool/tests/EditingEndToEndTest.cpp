@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <filesystem>
 
 #include "main_tool/editing/CardDlg.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/FlexListDlg.h"
+#include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/shell/SelectDlg.h"
 #include "testing/qt/EditingSupport.h"
 #include "main_tool/widgets/ControlId.h"
@@ -180,6 +182,22 @@ bool ConvertDemoReports(const WorkingFolder& work) {
   return std::system(command.c_str()) == 0;
 }
 
+TEST_F(EndToEnd, ARightClickOnTheViewersRowHeaderShowsNoMenuAndTheNextClickWorks) {
+  ASSERT_TRUE(ConvertDemoReports(session->Work()));
+  CFlexListDlg* viewer = session->Open(24);
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+  viewer->TableList()->setCurrentRow(0);
+  QHeaderView* rows = viewer->Grid()->verticalHeader();
+  const QStringList entries = PopupMenuEntries(
+      [&] { ClickThroughWindow(rows->viewport(), Qt::RightButton, QPoint(5, rows->sectionViewportPosition(0) + 3)); });
+  EXPECT_TRUE(entries.isEmpty()) << entries.join(u',').toStdString();
+  QTest::qWait(300);
+  ClickThroughWindow(viewer->Button(CFlexListDlg::kBack), Qt::LeftButton);
+  ProcessAll();
+  EXPECT_NE(viewer, session->App().CurrentWindow()) << "the left click after the right click reaches Back";
+}
+
 TEST_F(EndToEnd, TheReportViewerShowsConvertedReportsReadOnly) {
   ASSERT_TRUE(ConvertDemoReports(session->Work()));
   session->App().Config().m_nAutoPopup = 1;
@@ -227,3 +245,37 @@ TEST_F(EndToEnd, TheReportViewerListsCsvFilesWithoutReadingThem) {
 }
 
 }  // namespace
+
+// Columns of the grid shown from edge to edge.
+int FullyShownColumns(const CEcrGrid& grid) {
+  int shown = 0;
+  for (int column = 0; column < grid.model()->columnCount(); ++column) {
+    const int left = grid.columnViewportPosition(column);
+    if (!grid.isColumnHidden(column) && left >= 0 && left + grid.columnWidth(column) <= grid.viewport()->width())
+      ++shown;
+  }
+  return shown;
+}
+
+TEST_F(EndToEnd, AFirstStartOpensTheTableEditorLargeEnoughForItsGrid) {
+  CEcrTilloraApp& app = session->App();
+  const QSize start = app.CurrentWindow()->size();
+  app.ShowWindow(16);
+  ProcessAll();
+  auto* menu = qobject_cast<CSelectDlg*>(app.CurrentWindow());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->size(), start) << "the menu keeps the size of the model selection";
+  QTest::mouseClick(menu->Button(CSelectDlg::kPlu), Qt::LeftButton);
+  ProcessAll();
+  auto* editor = qobject_cast<CFlexListDlg*>(app.CurrentWindow());
+  ASSERT_NE(editor, nullptr);
+  editor->TableList()->setCurrentRow(kRecordTable);
+  ProcessAll();
+  // 900 x 600 or, on a smaller screen, all of its available area.
+  const QRect room = editor->screen()->availableGeometry();
+  const QSize frame = editor->frameGeometry().size() - editor->size();
+  EXPECT_GE(editor->width(), std::min(900, room.width() - frame.width()));
+  EXPECT_GE(editor->height(), std::min(600, room.height() - frame.height()));
+  EXPECT_TRUE(room.contains(editor->frameGeometry())) << "the grown window stays on the screen";
+  EXPECT_GE(FullyShownColumns(*editor->Grid()), 5) << "three at the size of the model selection";
+}

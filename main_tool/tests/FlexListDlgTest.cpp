@@ -239,6 +239,24 @@ TEST_F(TableEditor, BackReturnsToTheFunctionMenu) {
   EXPECT_TRUE(BackToTheMenu());
 }
 
+TEST_F(TableEditor, TheCardOpenedByARightClickTakesTheNextClick) {
+  Open();
+  editor->TableList()->setCurrentRow(1);
+  QHeaderView* rows = editor->Grid()->verticalHeader();
+  bool closedByClick = false;
+  const bool card = WithModalDialog(
+      [&] { ClickThroughWindow(rows->viewport(), Qt::RightButton, QPoint(5, rows->sectionViewportPosition(1) + 3)); },
+      [&](QWidget* modal) {
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu over the card";
+        QTest::qWait(300);
+        ClickThroughWindow(ControlOf<QPushButton>(modal, CCardDlg::kClose), Qt::LeftButton);
+        closedByClick = !modal->isVisible();
+        if (!closedByClick) static_cast<QDialog*>(modal)->reject();
+      });
+  EXPECT_TRUE(card);
+  EXPECT_TRUE(closedByClick) << "the first left click on the card reaches Close";
+}
+
 TEST_F(TableEditor, TheAutomaticRecordCardOpensOnRecordOneOfEachTable) {
   app->Config().m_nAutoPopup = 1;
   std::vector<std::pair<stTable_t*, int>> cards;

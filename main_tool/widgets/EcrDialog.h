@@ -36,6 +36,10 @@ class CEcrDialog : public QDialog {
   // (the user chose to stay). A screen with unsaved work asks the user here.
   virtual bool ConfirmLeave() { return true; }
 
+  // The least size at which the screen shows its content usefully; empty
+  // when any size will do. A screen that takes another's place grows to it.
+  QSize UsefulSize() const { return m_usefulSize; }
+
   // Places one direct child after a size change; nonzero when it did so, 0
   // to let the host move or stretch it.
   virtual int LayoutChild(QWidget* control, int dx, int dy);
@@ -50,6 +54,7 @@ class CEcrDialog : public QDialog {
   // The size the controls were laid out for: later size changes move and
   // stretch the controls relative to it.
   void SetTemplateSize(int width, int height);
+  void SetUsefulSize(const QSize& size) { m_usefulSize = size; }
   // A LayoutChild for screens whose controls form one block: the control
   // keeps its template position shifted by half the growth of the window,
   // so the block stays centred.
@@ -87,6 +92,7 @@ class CEcrDialog : public QDialog {
   int32_t m_nLastWidth = -1;
   int32_t m_nLastHeight = -1;
   QSize m_templateSize;
+  QSize m_usefulSize;
   QHash<QWidget*, QPoint> m_mapTemplatePositions;
   struct Binding {
     QPointer<QWidget> control;  // empty once the control is gone

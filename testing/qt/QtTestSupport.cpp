@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 
 #include "main_tool/widgets/MessageBox.h"
@@ -80,6 +84,33 @@ bool WithModalDialog(const std::function<void()>& trigger, const std::function<v
   while (poll.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   ProcessAll();
   return seen;
+}
+
+void ClickThroughWindow(QWidget* widget, Qt::MouseButton button, QPoint position) {
+  if (position.isNull()) position = widget->rect().center();
+  QWidget* window = widget->window();
+  QTest::mouseClick(window->windowHandle(), button, {}, widget->mapTo(window, position));
+}
+
+QStringList PopupMenuEntries(const std::function<void()>& trigger) {
+  QStringList entries;
+  int polls = 0;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (const QAction* action : menu->actions()) entries << action->text();
+      poll.stop();
+      menu->close();
+    } else if (++polls > 40) {
+      poll.stop();
+    }
+  });
+  poll.start();
+  trigger();
+  while (poll.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  ProcessAll();
+  return entries;
 }
 
 std::wstring PartialLibraryPath() { return platform::Utf8ToWide(ECR_PARTIAL_LIBRARY); }

@@ -50,6 +50,15 @@ class MessageBoxRecorder {
 // to `act`, which must close it. Returns whether a modal dialog came up.
 bool WithModalDialog(const std::function<void()>& trigger, const std::function<void(QWidget*)>& act);
 
+// A mouse click at `position` of `widget` (its centre when null) as the window
+// system delivers it, through the widget's window: a right click then also
+// asks for a context menu, as under a real window system.
+void ClickThroughWindow(QWidget* widget, Qt::MouseButton button, QPoint position = QPoint());
+
+// Runs `trigger` and returns the entries of the popup menu it brought up
+// (closing the menu), or an empty list when no menu came up.
+QStringList PopupMenuEntries(const std::function<void()>& trigger);
+
 // Delivers posted events and deferred deletions.
 void ProcessAll();
 
