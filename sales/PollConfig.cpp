@@ -61,10 +61,12 @@ void ReadRegister(const CProfile& profile, const std::wstring& section, const Re
                   PollRegister& entry, std::vector<std::string>& errors) {
   entry.name = platform::WideToUtf8(section);
   const std::string where = "[" + entry.name + "]: ";
-  for (const auto& [key, value] : profile.Entries(section))
+  for (const auto& field : profile.Entries(section)) {
+    const std::wstring& key = field.first;
     if (std::none_of(std::begin(kKeys), std::end(kKeys),
-                     [&](const char* name) { return platform::EqualsNoCase(key, platform::Utf8ToWide(name)); }))
+                     [&key](const char* name) { return platform::EqualsNoCase(key, platform::Utf8ToWide(name)); }))
       errors.push_back(where + "unknown key " + platform::WideToUtf8(key));
+  }
   for (const char* key : kRequired)
     if (Value(profile, section, key).empty()) errors.push_back(where + "missing " + key + "=");
   entry.folder = Value(profile, section, "Folder");
