@@ -42,14 +42,20 @@ ProgramResult Collect(int exitCode, const std::string& outPath, const std::strin
 
 }  // namespace
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& scratch) {
+ProgramResult RunProgramAt(const std::string& path, const std::vector<std::string>& args, const std::string& scratch,
+                           const std::string& workingDir) {
   platform::ProcessOptions options;
+  options.strWorkingDir = workingDir;
   options.strStdoutPath = scratch + "/.stdout";
   options.strStderrPath = scratch + "/.stderr";
   platform::CChildProcess process;
-  const int exitCode = process.Start(ProgramPath(program), args, options) ? process.Wait() : -1;
+  const int exitCode = process.Start(path, args, options) ? process.Wait() : -1;
   return Collect(exitCode, options.strStdoutPath, options.strStderrPath);
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& scratch) {
+  return RunProgramAt(ProgramPath(program), args, scratch);
 }
 
 ProgramResult RunProgramUnprivileged(const std::string& program, const std::vector<std::string>& args,

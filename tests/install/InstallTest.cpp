@@ -17,7 +17,7 @@ namespace {
 class InstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const RunResult install = RunCommand(ECR_CMAKE, {"--install", ECR_BUILD_DIR, "--prefix", m_prefix.Path()});
+    const ProgramResult install = RunCommand(ECR_CMAKE, {"--install", ECR_BUILD_DIR, "--prefix", m_prefix.Path()});
     ASSERT_EQ(0, install.nExitCode) << Describe(install);
   }
 
@@ -34,7 +34,7 @@ TEST_F(InstallTest, EveryProgramAnswersHelpFromBin) {
   for (const std::string& program : programs) {
     const std::string path = Installed("bin/" + program);
     EXPECT_TRUE(fs::is_symlink(path)) << path;
-    const RunResult help = RunCommand(path, {"--help"}, m_work.Path());
+    const ProgramResult help = RunCommand(path, {"--help"}, m_work.Path());
     EXPECT_EQ(0, help.nExitCode) << program << ": " << Describe(help);
     EXPECT_NE(help.strOut.find("Usage: " + program), std::string::npos) << program << ": " << help.strOut;
   }
@@ -42,7 +42,7 @@ TEST_F(InstallTest, EveryProgramAnswersHelpFromBin) {
 
 TEST_F(InstallTest, EveryProgramHasAManualPage) {
   for (const std::string& program : InstalledPrograms()) {
-    const RunResult page = RunCommand("/bin/gzip", {"-dc", Installed("share/man/man1/" + program + ".1.gz")});
+    const ProgramResult page = RunCommand("/bin/gzip", {"-dc", Installed("share/man/man1/" + program + ".1.gz")});
     ASSERT_EQ(0, page.nExitCode) << program << ": " << Describe(page);
     EXPECT_NE(page.strOut.find(".SH NAME\n" + program + " \\- "), std::string::npos) << page.strOut;
     EXPECT_EQ(page.strOut.find(ECR_BUILD_DIR), std::string::npos) << "a build path in the page of " << program;
@@ -52,18 +52,18 @@ TEST_F(InstallTest, EveryProgramHasAManualPage) {
 // Convra finds the installed model library through the settings file
 // installed beside it; the user writes none.
 TEST_F(InstallTest, ConvraConvertsADemoReportWithoutSettingsOfTheUser) {
-  const RunResult demo = RunCommand(Installed("bin/ecrdemo"), {"Data"}, m_work.Path());
+  const ProgramResult demo = RunCommand(Installed("bin/ecrdemo"), {"Data"}, m_work.Path());
   ASSERT_EQ(0, demo.nExitCode) << Describe(demo);
   fs::create_directory(m_work.File("CSV"));
 
-  const RunResult convert = RunCommand(Installed("bin/Convra"), {"Data", "CSV"}, m_work.Path());
+  const ProgramResult convert = RunCommand(Installed("bin/Convra"), {"Data", "CSV"}, m_work.Path());
   ASSERT_EQ(0, convert.nExitCode) << Describe(convert);
   bool bFinancial = false;
   for (const auto& entry : fs::directory_iterator(m_work.File("CSV"))) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("FINC", 0) != 0) continue;
     bFinancial = true;
-    EXPECT_EQ(ReadWholeFile(entry.path().string()).substr(0, 2), "\xff\xfe") << name << " is UTF-16";
+    EXPECT_EQ(ReadText(entry.path().string()).substr(0, 2), "\xff\xfe") << name << " is UTF-16";
   }
   EXPECT_TRUE(bFinancial) << "no financial report converted";
 }
@@ -81,7 +81,7 @@ TEST_F(InstallTest, AFirstStartUsesTheInstalledLibraryAndCaptions) {
   ASSERT_TRUE(ChooseWorkingFolder(request, folder, error)) << error;
 
   const std::string library = programs + "Arvodll.so";
-  EXPECT_NE(ReadWholeFile(platform::NativePath(folder + L"/Ecr.lst")).find("ARVO-5X Ver1.00=" + library + "\n"),
+  EXPECT_NE(ReadText(platform::NativePath(folder + L"/Ecr.lst")).find("ARVO-5X Ver1.00=" + library + "\n"),
             std::string::npos);
   CProfile settings;
   ASSERT_TRUE(settings.Load(folder + L"/Tillora.ini"));
@@ -95,15 +95,15 @@ TEST_F(InstallTest, AFirstStartUsesTheInstalledLibraryAndCaptions) {
 }
 
 TEST_F(InstallTest, DesktopEntryAndAppStreamMetadataValidate) {
-  const RunResult desktop =
+  const ProgramResult desktop =
       RunCommand(ECR_DESKTOP_FILE_VALIDATE, {Installed("share/applications/" ECR_APP_ID ".desktop")});
   EXPECT_EQ(0, desktop.nExitCode) << Describe(desktop);
   EXPECT_EQ("", desktop.strOut + desktop.strErr);
 
   const std::string metainfo = Installed("share/metainfo/" ECR_APP_ID ".metainfo.xml");
-  const RunResult appstream = RunCommand(ECR_APPSTREAMCLI, {"validate", "--no-net", metainfo});
+  const ProgramResult appstream = RunCommand(ECR_APPSTREAMCLI, {"validate", "--no-net", metainfo});
   EXPECT_EQ(0, appstream.nExitCode) << Describe(appstream);
-  const std::string xml = ReadWholeFile(metainfo);
+  const std::string xml = ReadText(metainfo);
   EXPECT_NE(xml.find("<project_license>GPL-3.0-or-later</project_license>"), std::string::npos);
   for (const char* adapter : {"usb:v14C4p0003d*", "usb:v14C4p0001d*"})
     EXPECT_NE(xml.find(std::string("<modalias>") + adapter + "</modalias>"), std::string::npos) << adapter;

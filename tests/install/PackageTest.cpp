@@ -20,7 +20,7 @@ class PackageTest : public ::testing::Test {
   std::string Deb(const std::vector<std::string>& args) {
     std::vector<std::string> all = args;
     all.push_back(m_package);
-    const RunResult run = RunCommand(ECR_DPKG_DEB, all);
+    const ProgramResult run = RunCommand(ECR_DPKG_DEB, all);
     EXPECT_EQ(0, run.nExitCode) << Describe(run);
     return run.strOut;
   }
@@ -28,9 +28,9 @@ class PackageTest : public ::testing::Test {
   // One file of the package's data.
   std::string FileInPackage(const std::string& path) {
     TempFolder unpacked;
-    const RunResult extract = RunCommand(ECR_DPKG_DEB, {"--extract", m_package, unpacked.Path()});
+    const ProgramResult extract = RunCommand(ECR_DPKG_DEB, {"--extract", m_package, unpacked.Path()});
     EXPECT_EQ(0, extract.nExitCode) << Describe(extract);
-    return ReadWholeFile(unpacked.File(path));
+    return ReadText(unpacked.File(path));
   }
 
   const std::string m_package = ECR_PACKAGE_FILE;
@@ -89,7 +89,7 @@ TEST_F(PackageTest, TheUdevRuleOpensBothAdaptersToTheUserAtTheSeat) {
 }
 
 TEST_F(PackageTest, LintianFindsNoError) {
-  const RunResult lintian = RunCommand(ECR_LINTIAN, {m_package});
+  const ProgramResult lintian = RunCommand(ECR_LINTIAN, {m_package});
   std::istringstream lines(lintian.strOut);
   for (std::string line; std::getline(lines, line);) EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
   EXPECT_EQ(0, lintian.nExitCode) << Describe(lintian);
