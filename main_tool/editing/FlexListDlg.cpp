@@ -247,8 +247,10 @@ void CFlexListDlg::PostRecordCard() {
   QCoreApplication::postEvent(this, new COpenRecordCardEvent(1));
 }
 
-void CFlexListDlg::OnUpdate() {
-  if (!m_pData || !KeepBeforeSaving(this, Context(), *m_pData)) return;
+void CFlexListDlg::OnUpdate() { SaveAndReport(); }
+
+bool CFlexListDlg::SaveAndReport() {
+  if (!m_pData || !KeepBeforeSaving(this, Context(), *m_pData)) return false;
   // The save sorts keyed records: the focus follows its record.
   const CEcrGrid::Place place = m_pGrid->CurrentPlace();
   int saved = 0;
@@ -259,6 +261,7 @@ void CFlexListDlg::OnUpdate() {
   }
   // Shown over the reloaded grid, whose row numbers the message names.
   ReportSave(saved != 0);
+  return saved != 0;
 }
 
 void CFlexListDlg::ReportSave(bool saved) {
@@ -345,16 +348,7 @@ bool CFlexListDlg::ConfirmLeave() {
   if (!HasUnsavedChanges()) return true;
   const QString question = QStringLiteral("Save changes to %1?").arg(QString::fromStdWString(m_pData->m_strFile));
   switch (EcrMessageBox(this, question, MsgButtons::SaveDiscardCancel, MsgIcon::Question)) {
-    case MsgAnswer::Save: {
-      if (!KeepBeforeSaving(this, Context(), *m_pData)) return false;
-      int saved = 0;
-      {
-        const CWaitCursor wait;
-        saved = m_pData->Save(nullptr);
-      }
-      ReportSave(saved != 0);
-      return saved != 0;
-    }
+    case MsgAnswer::Save: return SaveAndReport();
     case MsgAnswer::Discard:
       // The object reads its file again once this screen has gone.
       Context().Post(new CReloadDataEvent(CReloadDataEvent::ByWindowNumber, WindowNumber()));

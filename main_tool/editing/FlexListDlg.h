@@ -79,6 +79,9 @@ class CFlexListDlg : public CEcrDialog {
   void OnFindPrevious();
   void Find(bool forward);
   void OnUpdate();
+  // Writes the register file, shows the grid again at the user's place and
+  // says how it went; true when the file was written.
+  bool SaveAndReport();
   void ReportSave(bool saved);
   // The keyed tables' rows that the save left out, or the keys that made it
   // fail, as lines for the message after Update; empty when there are none.
