@@ -299,8 +299,7 @@ QString CFlexListDlg::LeftOutRowsText() const {
                 .CaptionText(WindowNumber(), one ? kLeftOutRowCaption : kLeftOutRowsCaption,
                              one ? L"%1 row with PLU code 0 was not saved: %2"
                                  : L"%1 rows with PLU code 0 were not saved: %2")
-                .arg(rows.size())
-                .arg(RowNumbers(rows));
+                .arg(QString::number(rows.size()), RowNumbers(rows));
   }
   return text;
 }
