@@ -97,12 +97,6 @@ std::vector<std::string> SplitHeader(const std::string& header) {
   return names;
 }
 
-std::string CsvLine(const std::vector<std::string>& values) {
-  std::string line;
-  for (size_t i = 0; i < values.size(); ++i) line += (i ? "," : "") + Quoted(values[i]);
-  return line + "\n";
-}
-
 const SummaryLayout& LayoutOfView(SalesView view) {
   switch (view) {
     case SalesView::Day: return *LayoutOf("day");
@@ -147,6 +141,12 @@ std::string SummaryKinds() {
 }
 
 bool IsSummaryKind(const std::string& by) { return LayoutOf(by) != nullptr; }
+
+std::string CsvLine(const std::vector<std::string>& values) {
+  std::string line;
+  for (size_t i = 0; i < values.size(); ++i) line += (i ? "," : "") + Quoted(values[i]);
+  return line + "\n";
+}
 
 bool SummaryRows(CSalesDatabase& db, const std::string& by, const SummaryFilter& filter, SummaryTable& table,
                  std::string& error) {

@@ -13,6 +13,9 @@
 std::string SummaryKinds();
 bool IsSummaryKind(const std::string& by);
 
+// One CSV line of the values, quoted where they need it, with its line end.
+std::string CsvLine(const std::vector<std::string>& values);
+
 bool SummaryCsv(CSalesDatabase& db, const std::string& by, const SummaryFilter& filter, std::string& csv,
                 std::string& error);
 
