@@ -1,6 +1,5 @@
 // The sales history screen as a user drives it, offscreen, on a database of
-// two months of daily reports of two registers (the demo's sales month,
-// written for the last two months and imported by ecrsales).
+// two months of daily reports of two registers (the demo's sales history).
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
@@ -27,43 +26,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFilesPerRegisterDay = 20;
-
-// The month before this one, and the month before that.
-QDate LastMonth() { return QDate::currentDate().addMonths(-1).addDays(1 - QDate::currentDate().day()); }
-QDate MonthBefore() { return LastMonth().addMonths(-1); }
 QDate EndOfMonth(const QDate& first) { return first.addMonths(1).addDays(-1); }
 std::string Iso(const QDate& date) { return date.toString(Qt::ISODate).toStdString(); }
 
-// The demo's reports of the last two months, in a folder that lives as long
-// as the test program, and a database they were imported into once.
+// The demo's sales history: the last two months of reports of two registers
+// and the database they were imported into, made by the test set's fixture
+// (or here, when the program runs on its own).
 class DemoSales {
  public:
   static DemoSales& Get() {
     static DemoSales sales;
     return sales;
   }
-  std::string Registers() const { return m_folder.File("Sales"); }
-  std::string Database() const { return m_folder.File("Sales.db"); }
-  bool Ready() const { return m_bReady; }
+  std::string Registers() const { return m_strFolder + "/Sales"; }
+  std::string Database() const { return m_strFolder + "/Sales.db"; }
+  bool Ready() const { return m_lastMonth.isValid(); }
+  QDate LastMonth() const { return m_lastMonth; }
+  QDate MonthBefore() const { return m_lastMonth.addMonths(-1); }
 
  private:
-  DemoSales() {
-    for (const QDate& month : {MonthBefore(), LastMonth()}) {
-      const ProgramResult demo = RunProgram(
-          "ecrdemo", {"--sales-month", Registers(), "--month", month.toString("yyyy-MM").toStdString()}, m_folder.Path());
-      if (demo.nExitCode != 0) return;
+  DemoSales() : m_strFolder(ECR_SALES_SCREEN_DEMO) {
+    if (!fs::exists(Database())) {
+      m_strFolder = m_own.Path();
+      RunProgramAt("/bin/sh", {ECR_SOURCE_DIR "/scripts/make-demo-sales.sh", ECR_BIN_DIR, m_strFolder}, m_own.Path());
     }
-    const ProgramResult import =
-        RunProgram("ecrsales",
-                   {"import", Registers() + "/Register1", Registers() + "/Register2", "--db", Database(), "--library",
-                    ECR_BIN_DIR "/Arvodll.so"},
-                   m_folder.Path());
-    m_bReady = import.nExitCode == 0;
+    CSalesDatabase db;
+    std::string error, first, last;
+    if (db.Open(Database(), error) && db.ReadingDates(first, last, error) && !last.empty()) {
+      const QDate lastDay = QDate::fromString(QString::fromStdString(last), Qt::ISODate);
+      m_lastMonth = QDate(lastDay.year(), lastDay.month(), 1);
+    }
   }
-  TempFolder m_folder;
-  bool m_bReady = false;
+  TempFolder m_own;
+  std::string m_strFolder;
+  QDate m_lastMonth;
 };
+
+QDate LastMonth() { return DemoSales::Get().LastMonth(); }
+QDate MonthBefore() { return DemoSales::Get().MonthBefore(); }
 
 std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
   std::vector<std::vector<std::string>> rows;
@@ -206,6 +206,33 @@ TEST_F(SalesScreen, TheMenuButtonOpensTheScreenAndBackReturns) {
   QTest::mouseClick(Find<QPushButton>(screen, CSalesDlg::kBack), Qt::LeftButton);
   ProcessAll();
   EXPECT_NE(qobject_cast<CSelectDlg*>(app->CurrentWindow()), nullptr);
+}
+
+// The English caption file as the demo folder gets it.
+std::string EnglishCaptions() {
+  std::string captions;
+  std::ifstream in(ECR_SOURCE_DIR "/scripts/demo/ARVODLL_ENG.Cap.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(";", 0) == 0) continue;
+    for (size_t bar; (bar = line.find('|')) != std::string::npos;) line.replace(bar, 1, "\xe2\xbf\xbf");
+    captions += line + "\n";
+  }
+  return captions;
+}
+
+TEST_F(SalesScreen, TheCaptionFileNamesTheButtonAndTheScreen) {
+  Prepare("Language=ENG\nCapPath=./Cap\n");
+  work.WriteCaptionFile("Cap/ARVODLL_ENG.Cap", EnglishCaptions());
+  CSelectDlg* menu = OpenMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(QStringLiteral("Sales"), menu->Button(CSelectDlg::kSales)->text());
+  CSalesDlg* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(QStringLiteral("Sales"), screen->windowTitle());
+  EXPECT_EQ(QStringLiteral("Import new reports"), Find<QPushButton>(screen, CSalesDlg::kImport)->text());
+  EXPECT_EQ(QStringLiteral("Add the data folder's reports to the sales database"),
+            Find<QPushButton>(screen, CSalesDlg::kImport)->toolTip());
+  EXPECT_EQ(QStringLiteral("Payment media"), Find<QComboBox>(screen, CSalesDlg::kView)->itemText(6));
 }
 
 TEST_F(SalesScreen, OpensOnEverythingTheDatabaseHoldsWithBothRegisters) {
