@@ -12,4 +12,7 @@ for months_ago in 2 1; do
   # From the middle of this month, so that no month is skipped or taken twice.
   "$BIN/ecrdemo" --sales-month "$FOLDER/Sales" --month "$(date -d "$(date +%Y-%m-15) -$months_ago month" +%Y-%m)"
 done
-"$BIN/ecrsales" import "$FOLDER/Sales/Register1" "$FOLDER/Sales/Register2" --db "$FOLDER/Sales.db" >/dev/null
+# ecrsales names every file on standard error: only a failure is of interest.
+"$BIN/ecrsales" import "$FOLDER/Sales/Register1" "$FOLDER/Sales/Register2" --db "$FOLDER/Sales.db" \
+  >"$FOLDER/Sales.log" 2>&1 || { cat "$FOLDER/Sales.log" >&2; exit 1; }
+rm -f "$FOLDER/Sales.log"

@@ -8,6 +8,7 @@
 #include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QValueAxis>
+#include <algorithm>
 
 namespace {
 
@@ -26,7 +27,6 @@ bool HasFigures(const SummaryRow& measures) { return !measures.empty() && !measu
 QValueAxis* AmountAxis() {
   auto* axis = new QValueAxis;
   axis->setLabelFormat(QStringLiteral("%.0f"));
-  axis->setMin(0);
   return axis;
 }
 
@@ -89,10 +89,7 @@ void CSalesChart::ShowDays(const SalesComparison& comparison, const QString& cur
     series->attachAxis(days);
     series->attachAxis(amounts);
   }
-  double highest = 0;
-  for (const auto* values : {&m_currentValues, &m_previousValues})
-    for (double value : *values) highest = std::max(highest, value);
-  amounts->setMax(highest > 0 ? highest * 1.05 : 1);
+  FitAmounts(amounts);
 }
 
 void CSalesChart::ShowBars(const SalesComparison& comparison, const QString& currentTitle,
@@ -120,4 +117,15 @@ void CSalesChart::ShowBars(const SalesComparison& comparison, const QString& cur
   chart()->addAxis(amounts, Qt::AlignLeft);
   series->attachAxis(categories);
   series->attachAxis(amounts);
+  FitAmounts(amounts);
+}
+
+// From zero, so that the two periods compare by their heights, to a little
+// above the highest amount.
+void CSalesChart::FitAmounts(QValueAxis* amounts) const {
+  double highest = 0;
+  for (const auto* values : {&m_currentValues, &m_previousValues})
+    for (double value : *values) highest = std::max(highest, value);
+  amounts->setRange(0, highest > 0 ? highest * 1.05 : 1);
+  amounts->applyNiceNumbers();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QChartView>
+#include <QValueAxis>
 #include <QString>
 #include <vector>
 
@@ -25,6 +26,7 @@ class CSalesChart : public QChartView {
  private:
   void ShowDays(const SalesComparison& comparison, const QString& currentTitle, const QString& previousTitle);
   void ShowBars(const SalesComparison& comparison, const QString& currentTitle, const QString& previousTitle);
+  void FitAmounts(QValueAxis* amounts) const;
 
   std::vector<double> m_currentValues;
   std::vector<double> m_previousValues;

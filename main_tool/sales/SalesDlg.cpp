@@ -24,7 +24,7 @@ constexpr int kTemplateHeight = 620;
 constexpr int kMargin = 12;
 constexpr int kTableTop = 50;
 constexpr int kBelowTable = 82;  // the buttons and the status line under the table and the chart
-constexpr double kTableShare = 0.42;
+constexpr double kTableShare = 0.5;
 // The model library's report store, by its window number.
 constexpr int32_t kReportStoreWindow = 3;
 
@@ -155,6 +155,7 @@ void CSalesDlg::BuildControls() {
   m_pProgress = PlaceControl<QProgressBar>(this, kProgress);
   m_pProgress->setRange(0, 1);
   m_pProgress->setValue(0);
+  m_pProgress->setTextVisible(false);  // until there is an import to follow
   auto* exportCsv = PlaceControl<QPushButton>(this, kExportCsv);
   auto* exportPng = PlaceControl<QPushButton>(this, kExportPng);
   m_pBack = PlaceControl<QPushButton>(this, kBack);
@@ -379,6 +380,7 @@ void CSalesDlg::OnImport() {
   m_pBack->setEnabled(false);
   m_pProgress->setRange(0, 1);
   m_pProgress->setValue(0);
+  m_pProgress->setTextVisible(true);
   ShowStatus(Text(kImporting, L"Importing the reports of %1...").arg(QString::fromStdWString(Context().strDataPath)));
   m_pImport = std::make_unique<CSalesImportJob>(m_strAddress, *static_cast<CEcrReport*>(store), Context().strDataPath);
   connect(m_pImport.get(), &CSalesImportJob::Progress, this, &CSalesDlg::OnImportProgress);

@@ -86,7 +86,7 @@ bool SaveSalesScreen(CEcrTilloraApp& app, const QString& folder) {
   app.ShowWindow(CSalesDlg::kWindowNumber);
   auto* screen = qobject_cast<CSalesDlg*>(app.CurrentWindow());
   if (!screen) return std::printf("no sales screen\n"), false;
-  screen->resize(1100, 640);
+  screen->resize(1200, 660);
   const QDate last = ControlOf<QDateEdit>(screen, CSalesDlg::kTo)->date();
   ControlOf<QDateEdit>(screen, CSalesDlg::kFrom)->setDate(QDate(last.year(), last.month(), 1));
   return Save(screen, folder, "26_sales");
