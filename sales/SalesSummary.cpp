@@ -132,6 +132,33 @@ int64_t AmountOf(const SummaryRow& measures) {
   return measures.empty() || measures.back().empty() ? 0 : std::stoll(measures.back());
 }
 
+// A line per row of the period, and the previous period's row beside it:
+// matched by the key (the first column), a day's date moved on by `shift`
+// days. Rows only the previous period has get lines of their own when
+// `keepPrevious` is set.
+void AddLines(const std::vector<SummaryRow>& current, const std::vector<SummaryRow>& previous, size_t labelColumns,
+              int64_t shift, bool keepPrevious, std::vector<ComparedLine>& lines) {
+  std::map<std::string, size_t> lineOf;
+  for (const SummaryRow& row : current) {
+    lineOf[row[0]] = lines.size();
+    lines.push_back(NewLine(row, labelColumns));
+    lines.back().current = Measures(row, labelColumns);
+  }
+  for (const SummaryRow& row : previous) {
+    const std::string key = shift ? AddDays(row[0], shift) : row[0];
+    auto found = lineOf.find(key);
+    if (found == lineOf.end()) {
+      if (!keepPrevious) continue;
+      found = lineOf.emplace(key, lines.size()).first;
+      SummaryRow labels = row;
+      labels[0] = key;
+      lines.push_back(NewLine(labels, labelColumns));
+      lines.back().current = SummaryRow(row.size() - labelColumns);
+    }
+    lines[found->second].previous = Measures(row, labelColumns);
+  }
+}
+
 }  // namespace
 
 std::string SummaryKinds() {
@@ -193,26 +220,7 @@ bool CompareWithPreviousPeriod(CSalesDatabase& db, SalesView view, const Summary
   comparison.measureHeader.assign(header.begin() + static_cast<std::ptrdiff_t>(layout.labelColumns), header.end());
   comparison.lines.clear();
 
-  // A line per row of the period, then one per row that only the previous period has.
-  std::map<std::string, size_t> lineOf;
-  for (const SummaryRow& row : current.rows) {
-    lineOf[row[0]] = comparison.lines.size();
-    comparison.lines.push_back(NewLine(row, layout.labelColumns));
-    comparison.lines.back().current = Measures(row, layout.labelColumns);
-  }
-  for (const SummaryRow& row : previous.rows) {
-    const std::string key = byDay ? AddDays(row[0], shift) : row[0];
-    auto found = lineOf.find(key);
-    if (found == lineOf.end()) {
-      if (ranked) continue;
-      found = lineOf.emplace(key, comparison.lines.size()).first;
-      SummaryRow labels = row;
-      labels[0] = key;
-      comparison.lines.push_back(NewLine(labels, layout.labelColumns));
-      comparison.lines.back().current = SummaryRow(row.size() - layout.labelColumns);
-    }
-    comparison.lines[found->second].previous = Measures(row, layout.labelColumns);
-  }
+  AddLines(current.rows, previous.rows, layout.labelColumns, shift, !ranked, comparison.lines);
   for (ComparedLine& line : comparison.lines) {
     if (line.previous.empty()) line.previous = SummaryRow(line.current.size());
     line.amount = AmountOf(line.current);
