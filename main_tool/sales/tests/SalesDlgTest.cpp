@@ -383,6 +383,13 @@ TEST_F(SalesScreen, ImportBringsTheDataFolderInWithProgress) {
   QSignalSpy finished(screen, &CSalesDlg::ImportFinished);
   QTest::mouseClick(Find<QPushButton>(screen, CSalesDlg::kImport), Qt::LeftButton);
   EXPECT_FALSE(Find<QPushButton>(screen, CSalesDlg::kBack)->isEnabled());
+  {
+    // Nothing replaces the screen while it imports (Esc would ask the same).
+    MessageBoxRecorder answers(MsgAnswer::Ok);
+    app->ShowWindow(CSelectDlg::kWindowNumber);
+    EXPECT_EQ(screen, app->CurrentWindow());
+    EXPECT_EQ(QStringList{"Wait until the import has finished."}, answers.texts);
+  }
   ASSERT_TRUE(finished.wait(120000));
   const int files = static_cast<int>(
       std::distance(fs::directory_iterator(DemoSales::Get().Registers() + "/Register1"), fs::directory_iterator()));
