@@ -106,3 +106,15 @@ std::string WeekOf(const std::string& date) {
 }
 
 std::string MonthOf(const std::string& date) { return date.substr(0, 7); }
+
+std::string AddDays(const std::string& date, int64_t days) {
+  Civil civil{};
+  if (!ParseDate(date, civil)) return date;
+  return DateText(CivilFromDays(DaysFromCivil(civil) + days));
+}
+
+int64_t DaysBetween(const std::string& from, const std::string& to) {
+  Civil first{}, last{};
+  if (!ParseDate(from, first) || !ParseDate(to, last)) return 0;
+  return DaysFromCivil(last) - DaysFromCivil(first);
+}

@@ -19,3 +19,7 @@ bool IsDate(const std::string& text);
 // The Monday of the date's week, and the date's month "YYYY-MM".
 std::string WeekOf(const std::string& date);
 std::string MonthOf(const std::string& date);
+// The date `days` days later (earlier when negative); the date itself when it is no date.
+std::string AddDays(const std::string& date, int64_t days);
+// Days from `from` to `to` (negative when `to` comes first); 0 when either is no date.
+int64_t DaysBetween(const std::string& from, const std::string& to);

@@ -2,6 +2,10 @@
 
 #include <iterator>
 
+#include "common/Profile.h"
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
+
 namespace {
 
 // Each step takes the schema from the version before it to its own number.
@@ -111,6 +115,15 @@ void BindOptional(CSqlStatement& statement, int index, const std::optional<int64
 }
 
 }  // namespace
+
+std::string SalesDatabaseAddress(const std::wstring& settingsPath) {
+  CProfile settings;
+  std::wstring named;
+  if (settings.Load(settingsPath)) named = settings.GetString(L"SALES", L"Database");
+  if (named.empty()) named = L"Sales.db";
+  const bool beside = named[0] != L'/' && named.find(L"://") == std::wstring::npos;
+  return platform::WideToUtf8(beside ? platform::JoinPath(platform::FolderOf(settingsPath), named) : named);
+}
 
 int CSalesDatabase::CurrentSchemaVersion() { return static_cast<int>(std::size(kMigrations)); }
 
@@ -273,6 +286,26 @@ bool CSalesDatabase::Query(const std::string& select, const SummaryFilter& filte
     SummaryRow row;
     for (int column = 0; column < query->ColumnCount(); ++column) row.push_back(query->Text(column));
     rows.push_back(std::move(row));
+  }
+  return !query->Failed() || (error = m_pDb->LastError(), false);
+}
+
+bool CSalesDatabase::RegisterNames(std::vector<std::string>& names, std::string& error) {
+  auto query = m_pDb->Prepare("SELECT name FROM registers ORDER BY name", error);
+  if (!query) return false;
+  names.clear();
+  while (query->Step()) names.push_back(query->Text(0));
+  return !query->Failed() || (error = m_pDb->LastError(), false);
+}
+
+bool CSalesDatabase::ReadingDates(std::string& first, std::string& last, std::string& error) {
+  auto query = m_pDb->Prepare("SELECT MIN(reading_date), MAX(reading_date) FROM readings", error);
+  if (!query) return false;
+  first.clear();
+  last.clear();
+  if (query->Step()) {
+    first = query->Text(0);
+    last = query->Text(1);
   }
   return !query->Failed() || (error = m_pDb->LastError(), false);
 }

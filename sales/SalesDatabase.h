@@ -33,6 +33,10 @@ struct SummaryFilter {
 
 using SummaryRow = std::vector<std::string>;
 
+// The database a settings file (Tillora.ini) names in [SALES] Database=, or
+// Sales.db; a relative file name lies beside the settings file.
+std::string SalesDatabaseAddress(const std::wstring& settingsPath);
+
 class CSalesDatabase {
  public:
   // The schema version this program writes.
@@ -54,6 +58,10 @@ class CSalesDatabase {
   // the view `counted` (id, register_id, reading_date) joined with row tables.
   bool Query(const std::string& select, const SummaryFilter& filter, std::vector<SummaryRow>& rows,
              std::string& error);
+  // The names of the registers, in order.
+  bool RegisterNames(std::vector<std::string>& names, std::string& error);
+  // The dates of the first and the last reading; both empty without readings.
+  bool ReadingDates(std::string& first, std::string& last, std::string& error);
 
  private:
   bool Migrate(std::string& error);

@@ -19,7 +19,7 @@ import sys
 
 MAIN_TOOL_BASE = ["main_tool/widgets", "common", "history", "model_library/contract", "platform"]
 MAIN_TOOL_SCREENS = ["main_tool/captions", "main_tool/editing", "main_tool/front_ends", "main_tool/logo",
-                     "main_tool/keyboard"]
+                     "main_tool/keyboard", "main_tool/sales"]
 
 # (folder, folders it may include). The first folder that holds a file wins,
 # so deeper folders come before their parents.
@@ -48,6 +48,7 @@ MODULES = [
     # The logo screens read the logo converter's result codes.
     ("main_tool/logo", MAIN_TOOL_BASE + ["logo_converter"]),
     ("main_tool/keyboard", MAIN_TOOL_BASE + ["keyboard_layout"]),
+    ("main_tool/sales", MAIN_TOOL_BASE + ["sales"]),
     ("main_tool/shell", MAIN_TOOL_BASE + MAIN_TOOL_SCREENS),
     ("main_tool", MAIN_TOOL_BASE + MAIN_TOOL_SCREENS + ["main_tool/shell"]),
     ("testing", ["*"]),

@@ -6,7 +6,7 @@ set -eu
 PACKAGES="
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-charts-dev libgl-dev fonts-dejavu-core fonts-ipafont-gothic fonts-noto-mono
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-dejavu-core fonts-ipafont-gothic fonts-noto-mono
   clang libclang-rt-14-dev
   python3 xvfb xauth poppler-utils
   libsqlite3-dev libpq-dev postgresql

@@ -3,7 +3,7 @@
 # the top of the checkout): settings, model list, English captions, the two
 # pictures, pictures for the logo composer, a data folder and a register
 # memory folder for the simulator, both filled by the demo data program when
-# it is built.
+# it is built, and a sales database of two months when ecrsales is built.
 # Usage: scripts/make-demo.sh [FOLDER]     (BIN=<folder of the programs>)
 set -eu
 
@@ -55,6 +55,11 @@ if [ -x "$BIN/ecrdemo" ]; then
   "$BIN/ecrdemo" "$DEMO/Data"
   "$BIN/ecrdemo" "$DEMO/Register"
   echo "Demo data written into $DEMO/Data and $DEMO/Register."
+  # The sales history, which the sales screen shows.
+  if [ -x "$BIN/ecrsales" ]; then
+    sh "$ROOT/scripts/make-demo-sales.sh" "$BIN" "$DEMO"
+    echo "Sales of two months imported into $DEMO/Sales.db."
+  fi
 else
   echo "Note: the demo data program ecrdemo is not built in $BIN yet;"
   echo "      the data folder stays empty, so the table buttons of the function menu are disabled."

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "BenchSupport.h"
-#include "DemoReports.h"
+#include "YearOfReports.h"
 #include "common/LibrarySession.h"
 #include "platform/TextCodec.h"
 #include "sales/SalesImport.h"
@@ -15,22 +15,6 @@
 namespace {
 
 constexpr int kSummaryRuns = 20;
-
-int DaysIn(int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return kDays[month - 1];
-}
-
-// The first `days` days of a year of daily reports, in a new folder.
-std::string WriteDays(const std::string& root, const std::string& name, int days) {
-  const std::string folder = root + "/" + name;
-  std::filesystem::create_directories(folder);
-  int written = 0;
-  for (int month = 1; month <= 12 && written < days; ++month)
-    for (int day = 1; day <= DaysIn(month) && written < days; ++day, ++written)
-      WriteDemoDay(platform::Utf8ToWide(folder), month, day, written);
-  return folder;
-}
 
 // Seconds to import the folder into the database (by default a new SQLite
 // file in the folder); false on failure.

@@ -1,6 +1,7 @@
 // ecrscreenshots: draws every screen of the main tool offscreen and saves each
 // as a PNG, run in a folder set up like the demo folder.
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QListWidget>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include "main_tool/editing/FlexListDlg.h"
 #include "main_tool/front_ends/ConvraDlg.h"
 #include "main_tool/front_ends/SendrixDlg.h"
+#include "main_tool/sales/SalesDlg.h"
 #include "main_tool/shell/EcrTilloraApp.h"
 #include "main_tool/widgets/AboutDlg.h"
 #include "main_tool/widgets/MessageBox.h"
@@ -78,6 +80,18 @@ bool SaveTableEditors(CEcrTilloraApp& app, const QString& folder) {
   return ok;
 }
 
+// The sales history on the last month of the demo's sales, beside the month
+// before it.
+bool SaveSalesScreen(CEcrTilloraApp& app, const QString& folder) {
+  app.ShowWindow(CSalesDlg::kWindowNumber);
+  auto* screen = qobject_cast<CSalesDlg*>(app.CurrentWindow());
+  if (!screen) return std::printf("no sales screen\n"), false;
+  screen->resize(1200, 660);
+  const QDate last = ControlOf<QDateEdit>(screen, CSalesDlg::kTo)->date();
+  ControlOf<QDateEdit>(screen, CSalesDlg::kFrom)->setDate(QDate(last.year(), last.month(), 1));
+  return Save(screen, folder, "26_sales");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -131,6 +145,7 @@ int main(int argc, char* argv[]) {
     app.ShowWindow(window);
     ok = Save(app.CurrentWindow(), folder, name) && ok;
   }
+  ok = SaveSalesScreen(app, folder) && ok;
   // Nothing here may change the demo folder's settings.
   return ok ? 0 : 1;
 }

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int32_t kModelSelectionWindow = 1;
-constexpr int32_t kLastWindowNumber = 24;
+constexpr int32_t kLastWindowNumber = 26;  // 26: the sales history
 constexpr int32_t kOptionTablesWindow = 4;
 
 QWidget* AsWidget(void* window) { return static_cast<QWidget*>(window); }

@@ -7,6 +7,7 @@
 #include "main_tool/front_ends/FrontEndScreens.h"
 #include "main_tool/keyboard/KeyboardScreens.h"
 #include "main_tool/logo/LogoScreens.h"
+#include "main_tool/sales/SalesScreens.h"
 #include "main_tool/shell/EcrTilloraDlg.h"
 #include "main_tool/shell/SelectDlg.h"
 #include "main_tool/widgets/ScreenRegistry.h"
@@ -29,4 +30,5 @@ void RegisterScreens(CScreenRegistry& registry) {
   RegisterFrontEndScreens(registry);
   RegisterKeyboardScreens(registry);
   RegisterLogoScreens(registry);
+  RegisterSalesScreens(registry);
 }

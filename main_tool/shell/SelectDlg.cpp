@@ -9,7 +9,7 @@
 #include "main_tool/widgets/UmEvents.h"
 #include "platform/FileSystem.h"
 
-enum class MenuAction { ShowWindow, Dialog, FolderSelect, None };
+enum class MenuAction { ShowWindow, Dialog, FolderSelect };
 
 // One button of the menu: its control, what it does, and the window number
 // whose data object decides whether it is shown and enabled (0: always shown
@@ -38,7 +38,7 @@ const MenuButton kMenuButtons[] = {
     {CSelectDlg::kProgramMode, MenuAction::ShowWindow, 21, 21},
     {CSelectDlg::kReportConvert, MenuAction::Dialog, DialogTarget(FunctionDialog::ReportConvert), 3},
     {CSelectDlg::kReportViewer, MenuAction::ShowWindow, 24, 24},
-    {CSelectDlg::kReserved, MenuAction::None, 0, 25},
+    {CSelectDlg::kSales, MenuAction::ShowWindow, 26, 0},
     {CSelectDlg::kFolderSelect, MenuAction::FolderSelect, 0, 0},
     {CSelectDlg::kDataReceive, MenuAction::Dialog, DialogTarget(FunctionDialog::DataReceive), 0},
     {CSelectDlg::kDataSend, MenuAction::Dialog, DialogTarget(FunctionDialog::DataSend), 0},
@@ -46,7 +46,7 @@ const MenuButton kMenuButtons[] = {
 };
 
 // The order in which the buttons' data objects are asked for.
-const int32_t kStateWindowOrder[] = {17, 18, 19, 20, 21, 3, 24, 23, 25};
+const int32_t kStateWindowOrder[] = {17, 18, 19, 20, 21, 3, 24, 23};
 
 // True when some data object holds changes that are not yet saved.
 bool AnyUnsavedChanges(CModelLibrary* library) {
@@ -109,7 +109,6 @@ void CSelectDlg::OnButton(const MenuButton& button) {
       if (!Context().pScreens || !Context().pScreens->OpenDialog(static_cast<FunctionDialog>(button.target), *this))
         EcrMessageBox(this, tr("\"%1\" is not available in this version.").arg(QString::fromLatin1(button.control.text)));
       break;
-    case MenuAction::None: break;
   }
 }
 

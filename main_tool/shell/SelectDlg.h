@@ -1,6 +1,6 @@
 // Window 16, the function menu: opens the table editors, the logo and
-// keyboard screens, the report conversion and transfer dialogs, chooses the
-// data folder and goes back to the model selection. Buttons of what the model
+// keyboard screens, the sales history, the report conversion and transfer
+// dialogs, chooses the data folder and goes back to the model selection. Buttons of what the model
 // library does not offer are hidden; those whose register file is missing in
 // the data folder are disabled.
 #pragma once
@@ -27,7 +27,8 @@ class CSelectDlg : public CEcrDialog {
   static constexpr CControlDef kProgramMode{1035, QRect(20, 284, 160, 44), 7, "PROG_MODE"};
   static constexpr CControlDef kReportConvert{1030, QRect(200, 168, 160, 44), 8, "ReportConvert"};
   static constexpr CControlDef kReportViewer{1027, QRect(200, 226, 160, 44), 9, "ReportViewer"};
-  static constexpr CControlDef kReserved{1038, QRect(200, 284, 160, 44), 10, "Resurve"};
+  // The reserve button of the menu opens the sales history.
+  static constexpr CControlDef kSales{1038, QRect(200, 284, 160, 44), 10, "Resurve"};
   static constexpr CControlDef kFolderSelect{1024, QRect(380, 168, 160, 44), 11, "Folder Select"};
   static constexpr CControlDef kDataReceive{1017, QRect(380, 52, 160, 44), 12, "EcrDataReceive"};
   static constexpr CControlDef kDataSend{1022, QRect(380, 110, 160, 44), 13, "EcrDataSend"};

@@ -74,8 +74,8 @@ QStringList ForeignTexts(QWidget* window) {
 }
 
 // The model selection, the function menu, the table editors, the logo
-// composer, the keyboard window and the report viewer.
-constexpr int32_t kScreens[] = {1, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+// composer, the keyboard window, the report viewer and the sales history.
+constexpr int32_t kScreens[] = {1, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26};
 
 TEST(EnglishTexts, EveryScreenSpeaksEnglish) {
   EnsureQApplication();

@@ -364,7 +364,9 @@ TEST_F(FunctionMenu, EmptyDataFolderDisablesTheDataButtons) {
     EXPECT_FALSE(menu->Button(*button)->isEnabled()) << button->text;
   }
   for (const CControlDef* button : kAlwaysEnabled) EXPECT_TRUE(menu->Button(*button)->isEnabled()) << button->text;
-  EXPECT_TRUE(menu->Button(CSelectDlg::kReserved)->isHidden());  // "Resurve": no object for window 25
+  // The sales history needs no register file.
+  EXPECT_FALSE(menu->Button(CSelectDlg::kSales)->isHidden());
+  EXPECT_TRUE(menu->Button(CSelectDlg::kSales)->isEnabled());
   EXPECT_EQ(menu->windowTitle(), QStringLiteral("ARVO-5X Ver1.00 - ./Data"));
 }
 
@@ -387,7 +389,7 @@ TEST_F(FunctionMenu, FullDataFolderEnablesThemAfterTheFolderIsChosen) {
   EXPECT_TRUE(answers.texts.isEmpty());  // nothing unsaved: no question
   EXPECT_EQ(app.Config().m_strDataPath, platform::Utf8ToWide(work.Path("Full")));
   for (const CControlDef* button : kDataButtons) EXPECT_TRUE(menu->Button(*button)->isEnabled()) << button->text;
-  EXPECT_TRUE(menu->Button(CSelectDlg::kReserved)->isHidden());
+  EXPECT_TRUE(menu->Button(CSelectDlg::kSales)->isEnabled());
   EXPECT_TRUE(menu->Button(CSelectDlg::kFolderSelect)->isEnabled());
   EXPECT_EQ(menu->windowTitle(), QStringLiteral("ARVO-5X Ver1.00 - ") + QString::fromStdString(work.Path("Full")));
 }

@@ -233,6 +233,51 @@ TEST_P(SalesStoreTest, DatesAndRegistersLimitASummary) {
   EXPECT_EQ("date,count,amount\n2026-11-05,4,400\n", Summary("day", "2026-11-01", "2026-11-30", "shop"));
 }
 
+TEST_P(SalesStoreTest, APeriodIsComparedWithTheSameLengthBeforeIt) {
+  WriteDays();
+  Import();
+  const SummaryFilter december{"2026-12-01", "2026-12-31", ""};
+  const SummaryFilter before = PreviousPeriod(december);
+  EXPECT_EQ("2026-10-31", before.from);
+  EXPECT_EQ("2026-11-30", before.to);
+
+  SalesComparison days;
+  std::string error;
+  ASSERT_TRUE(CompareWithPreviousPeriod(m_db, SalesView::Day, december, days, error)) << error;
+  EXPECT_EQ((std::vector<std::string>{"date", "previous date"}), days.labelHeader);
+  EXPECT_EQ((std::vector<std::string>{"count", "amount"}), days.measureHeader);
+  // 5 November is the sixth day of the period before, beside 6 December.
+  std::vector<std::string> seen;
+  for (const ComparedLine& line : days.lines)
+    seen.push_back(line.labels[0] + "/" + line.labels[1] + ":" + line.current[1] + "/" + line.previous[1]);
+  EXPECT_EQ((std::vector<std::string>{"2026-12-01/2026-10-31:100/", "2026-12-02/2026-11-01:200/",
+                                      "2026-12-06/2026-11-05:/400", "2026-12-08/2026-11-07:300/"}),
+            seen);
+  EXPECT_EQ(400, days.lines[2].previousAmount);
+  EXPECT_EQ(0, days.lines[2].amount);
+
+  SalesComparison departments;
+  ASSERT_TRUE(CompareWithPreviousPeriod(m_db, SalesView::Department, december, departments, error)) << error;
+  ASSERT_EQ(static_cast<size_t>(kDepartments), departments.lines.size());
+  for (int d = 1; d <= kDepartments; ++d) {
+    const ComparedLine& line = departments.lines[static_cast<size_t>(d - 1)];
+    EXPECT_EQ(std::to_string(d), line.labels[0]);
+    int64_t december_amount = 0;
+    for (int factor : {1, 2, 3}) december_amount += DayFigures{factor}.DepartmentAmount(d);
+    EXPECT_EQ(december_amount, line.amount);
+    EXPECT_EQ(DayFigures{4}.DepartmentAmount(d), line.previousAmount);
+  }
+
+  SalesComparison top, bottom;
+  ASSERT_TRUE(CompareWithPreviousPeriod(m_db, SalesView::TopPlus, december, top, error)) << error;
+  ASSERT_TRUE(CompareWithPreviousPeriod(m_db, SalesView::BottomPlus, december, bottom, error)) << error;
+  ASSERT_EQ(static_cast<size_t>(kPlus), top.lines.size());
+  ASSERT_EQ(top.lines.size(), bottom.lines.size());
+  for (size_t i = 0; i < top.lines.size(); ++i) EXPECT_EQ(top.lines[i].labels, bottom.lines[top.lines.size() - 1 - i].labels);
+  EXPECT_GE(top.lines.front().amount, top.lines.back().amount);
+  EXPECT_GT(top.lines.front().previousAmount, 0);
+}
+
 TEST_P(SalesStoreTest, TheSameFileTwiceIsOneReading) {
   WriteDays();
   Import();

@@ -37,8 +37,10 @@ bool WriteDemoSalesMonth(const std::wstring& folder, int year, int month, std::s
     std::filesystem::create_directories(platform::NativePath(data), failure);
     if (!platform::GetFileStatus(data).bDirectory) return error = "cannot create " + platform::WideToUtf8(data), false;
     for (int day = 1; day <= DaysIn(year, month); ++day) {
-      // The second register sells a little differently from the first.
-      if (!WriteDemoDay(data, month, day, day + 7 * (reg - 1)))
+      // The second register sells a little differently from the first, and
+      // no two days of a year sell the same, so that the months of one
+      // register differ (the sales store takes equal files for one reading).
+      if (!WriteDemoDay(data, month, day, day + 31 * (month - 1) + 7 * (reg - 1)))
         return error = "cannot write the reports into " + platform::WideToUtf8(data), false;
     }
   }

@@ -4,7 +4,6 @@
 
 #include "PollCommand.h"
 #include "common/LibrarySession.h"
-#include "common/Profile.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "sales/ReadingTime.h"
@@ -121,15 +120,7 @@ bool Parse(const std::vector<std::string>& arguments, Options& options, std::str
   return true;
 }
 
-// Sales.db beside Tillora.ini, or what its [SALES] Database= names (relative
-// to the folder of Tillora.ini).
-std::string DefaultDatabase() {
-  CProfile settings;
-  std::wstring named;
-  if (settings.Load(L"Tillora.ini")) named = settings.GetString(L"SALES", L"Database");
-  if (named.empty()) named = L"Sales.db";
-  return platform::WideToUtf8(named);
-}
+std::string DefaultDatabase() { return SalesDatabaseAddress(L"Tillora.ini"); }
 
 bool OpenDatabase(const Options& options, CSalesDatabase& db, std::string& error) {
   return db.Open(options.database.empty() ? DefaultDatabase() : options.database, error);
