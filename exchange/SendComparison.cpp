@@ -99,11 +99,11 @@ std::vector<FileCheck> CSendCheck::Compare(CModelLibrary& library, const std::ve
   return checks;
 }
 
-std::vector<std::string> FileCheckLines(const FileCheck& check, const char* label) {
+std::vector<std::string> FileCheckLines(const FileCheck& check, const char* label, CheckLineStyle style) {
   const std::string head = std::string(label) + ": " + Utf8(check.strFile);
   switch (check.nOutcome) {
     case FileCheck::SAME:
-      return {head + " OK"};
+      return {head + (style == LINES_TABBED ? " OK" : ": no difference")};
     case FileCheck::NOT_READ_BACK:
       return {head + " was not read back"};
     case FileCheck::NOT_COMPARABLE: {
@@ -116,7 +116,16 @@ std::vector<std::string> FileCheckLines(const FileCheck& check, const char* labe
       break;
   }
   std::vector<std::string> lines{head + " differs"};
-  for (const std::wstring& line : history::DescribeDifferences(check.comparison)) lines.push_back("  " + Utf8(line));
+  if (style == LINES_TABBED) {
+    for (const std::wstring& line : history::DescribeDifferences(check.comparison)) lines.push_back("  " + Utf8(line));
+    return lines;
+  }
+  for (const history::FieldDifference& field : check.comparison.fields) lines.push_back("  " + FieldChangeText(field));
+  for (size_t offset : check.comparison.otherOffsets) {
+    char text[64];
+    std::snprintf(text, sizeof text, "  byte 0x%zX: no field shows it", offset);
+    lines.push_back(text);
+  }
   return lines;
 }
 

@@ -56,10 +56,15 @@ class CSendCheck {
   CScratchFolder m_folder;
 };
 
-// "LABEL: FILE OK", or "LABEL: FILE differs" and one line per difference
-// (table, record, field, older and newer text, tab-separated, indented), or
-// "LABEL: FILE was not read back".
-std::vector<std::string> FileCheckLines(const FileCheck& check, const char* label);
+enum CheckLineStyle {
+  LINES_TABBED,    // for programs: "LABEL: FILE OK"; differences tab-separated
+  LINES_READABLE,  // for people: "LABEL: FILE: no difference"; FieldChangeText
+};
+// "LABEL: FILE OK", or "LABEL: FILE differs" and one indented line per
+// difference (table, record, field, older and newer text), or "LABEL: FILE
+// was not read back".
+std::vector<std::string> FileCheckLines(const FileCheck& check, const char* label,
+                                        CheckLineStyle style = LINES_TABBED);
 // A difference as a person reads it: "PLU SETTING 0, PRICE1: 189 -> 1999".
 std::string FieldChangeText(const history::FieldDifference& difference);
 // The files that differ or could not be compared.
