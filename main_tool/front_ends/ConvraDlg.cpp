@@ -177,11 +177,11 @@ void CConvraDlg::ConvertRow(int row) {
   const QTreeWidgetItem* item = m_pList->topLevelItem(row);
   const int index = item->data(COLUMN_NAME, kReportIndexRole).toInt();
   const int kept = item->data(COLUMN_NAME, kKeptIndexRole).toInt();
-  const std::wstring& report = m_pStore->m_lstReports[index].strPath;
   if (kept >= 0) {
     ConvertKeptRow(m_kept[static_cast<size_t>(kept)]);
     return;
   }
+  const std::wstring& report = m_pStore->m_lstReports[index].strPath;
   AppendLog(QStringLiteral("[Start]:%1").arg(QString::fromStdWString(report)));
   const std::wstring csv = platform::JoinPath(m_pStore->m_strFolder, ReportCsvName(platform::FileNameOf(report)));
   if (!KeepBeforeReplacing(this, Context(), csv, L"convert")) {
