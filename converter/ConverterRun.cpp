@@ -3,6 +3,7 @@
 #include "common/LibrarySession.h"
 #include "common/Profile.h"
 #include "common/ReportCsvName.h"
+#include "history/History.h"
 #include "model_library/contract/EcrReport.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderIndex.h"
@@ -37,14 +38,35 @@ std::string ConversionProblem(const std::wstring& report, const std::wstring& ou
   return "it does not convert, or its CSV file cannot be written into " + Narrow(outputFolder);
 }
 
+// Keeps the CSV file the report's conversion will replace; "" when kept or
+// when there is none, else why it could not be kept.
+std::string KeepReplacedCsv(const std::wstring& report, const std::wstring& outputFolder,
+                            const history::Retention& retention) {
+  history::KeepRequest request;
+  request.strAction = L"convert";
+  request.retention = retention;
+  std::string error;
+  const std::wstring csv = platform::JoinPath(outputFolder, ReportCsvName(platform::FileNameOf(report)));
+  // A folder of that name is no CSV file: the conversion fails on it by itself.
+  if (platform::GetFileStatus(csv).bDirectory) return std::string();
+  return history::KeepVersion(csv, request, error) ? std::string() : error;
+}
+
 // The report store's Save, one report at a time, so that each report that
 // fails is named.
-void ConvertEach(CEcrReport& store, const std::wstring& outputFolder, const Options& options, Outcome& outcome) {
+void ConvertEach(CEcrReport& store, const std::wstring& outputFolder, const Settings& settings,
+                 const Options& options, Outcome& outcome) {
   platform::CFolderIndex output(outputFolder);
   for (size_t i = 0; i < store.m_lstReports.size(); ++i) {
     const std::wstring& report = store.m_lstReports[i].strPath;
     if (options.bOnlyNew && ReportCsvIsCurrent(report, output)) {
       ++outcome.nCurrent;
+      continue;
+    }
+    const std::string notKept = KeepReplacedCsv(report, outputFolder, settings.retention);
+    if (!notKept.empty()) {
+      outcome.lstFailures.push_back(Narrow(platform::FileNameOf(report)) + " was not converted: " + notKept +
+                                    "; its CSV file was left as it was");
     } else if (store.ConvertReport(static_cast<int>(i), outputFolder.c_str())) {
       ++outcome.nConverted;
     } else {
@@ -74,7 +96,7 @@ Settings ReadSettings(const std::wstring& settingsPath) {
   CProfile profile;
   profile.Load(settingsPath);
   return Settings{profile.GetString(L"PATH", L"DLL", L"", kSettingChars),
-                  profile.GetString(L"CAP", L"CAP", L"", kSettingChars)};
+                  profile.GetString(L"CAP", L"CAP", L"", kSettingChars), history::ReadRetention(settingsPath)};
 }
 
 std::wstring ModelName(const std::wstring& libraryPath) {
@@ -107,7 +129,7 @@ int Convert(const std::wstring& inputFolder, const std::wstring& outputFolder, c
   }
   reports->Load(nullptr);
   // The kind says it is the report store.
-  ConvertEach(*static_cast<CEcrReport*>(reports), outputFolder, options, outcome);
+  ConvertEach(*static_cast<CEcrReport*>(reports), outputFolder, settings, options, outcome);
   // The CSV files were written without a sync each: one for all of them.
   if (outcome.nConverted > 0 && !platform::SyncFileSystem(outputFolder)) {
     error = "the CSV files in " + Narrow(outputFolder) + " could not be flushed to the disk";

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "history/History.h"
+
 namespace convra {
 
 enum ExitCode { EXIT_CONVERTED = 0, EXIT_NOTHING_CONVERTED = 1 };
@@ -13,6 +15,9 @@ enum ExitCode { EXIT_CONVERTED = 0, EXIT_NOTHING_CONVERTED = 1 };
 struct Settings {
   std::wstring strLibrary;      // "PATH" / "DLL"
   std::wstring strCaptionFolder;  // "CAP" / "CAP"
+  // How long the CSV files a conversion replaces stay in the output
+  // folder's history: [History] Days= and KeepLast=.
+  history::Retention retention;
 };
 
 // A folder argument without enclosing double quotes and trailing "/".
@@ -36,7 +41,9 @@ struct Outcome {
   size_t nCurrent = 0;                    // left alone as up to date
 };
 
-// Converts and answers the exit code. The CSV files written reach the disk
+// Converts and answers the exit code. A CSV file a conversion replaces is
+// kept in the output folder's history first; a report whose old CSV file
+// cannot be kept is not converted. The CSV files written reach the disk
 // before it returns. A run that finds every CSV file up to date converted
 // nothing and still succeeded.
 int Convert(const std::wstring& inputFolder, const std::wstring& outputFolder, const Settings& settings,

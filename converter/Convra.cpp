@@ -24,9 +24,13 @@ void PrintUsage(const std::wstring& settingsPath) {
       "Settings: %s\n"
       "  [PATH] DLL=path of the model library (Arvodll.so)\n"
       "  [CAP]  CAP=folder of the caption files and the register character table\n"
+      "  [History] Days=, KeepLast=  how long the CSV files a run replaces stay in\n"
+      "         OUTPUT_FOLDER/History (default: 90 days, and at least the last 20)\n"
       "A file repcnv_ex.ini beside this program puts a decimal point into amounts.\n"
       "\n"
-      "Each report that does not convert is named on standard error.\n"
+      "A CSV file that would be replaced is kept in the history first; a report\n"
+      "whose CSV file cannot be kept is not converted. Each report that does not\n"
+      "convert is named on standard error.\n"
       "Exit code: 0 when at least one report was converted (or, with --new, every\n"
       "CSV file was up to date), 1 otherwise.\n",
       platform::NativePath(settingsPath).c_str());

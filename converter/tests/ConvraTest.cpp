@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "converter/ConverterRun.h"
+#include "history/History.h"
+#include "platform/FileSystem.h"
 #include "testing/ReportFixtures.h"
 #include "testing/TempFolder.h"
 
@@ -133,6 +135,38 @@ TEST_F(ConvraTest, EachReportThatFailsIsNamedAndTheOthersStillCount) {
   EXPECT_EQ(1, none.exitCode);
   EXPECT_NE(std::string::npos, none.output.find("hour1200.ecr was not converted: no output folder")) << none.output;
   EXPECT_NE(std::string::npos, none.output.find("FLEJ0101.ECR was not converted: no output folder")) << none.output;
+}
+
+// A second run over a report that changed replaces its CSV file: the first
+// one goes into the output folder's history.
+TEST_F(ConvraTest, ACsvFileReplacedByASecondRunIsKeptInTheHistory) {
+  ASSERT_EQ(0, Convra({folder.File("in dir"), folder.File("out")}).exitCode);
+  const std::string first = folder.Read("out/FLEJ0101.CSV");
+  folder.Write("in dir/FLEJ0101.ECR", Text("TOTAL @99.99", 24));
+  RunResult again = Convra({folder.File("in dir"), folder.File("out")});
+  ASSERT_EQ(0, again.exitCode) << again.output;
+  EXPECT_NE(first, folder.Read("out/FLEJ0101.CSV"));
+  const auto versions = history::ListVersions(platform::FromNativePath(folder.File("out")), L"FLEJ0101.CSV");
+  ASSERT_EQ(1u, versions.size());
+  EXPECT_EQ(L"convert", versions[0].strAction);
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(history::ReadVersion(versions[0], kept));
+  EXPECT_EQ(first, std::string(kept.begin(), kept.end()));
+  // The history is no CSV file of its own and no report.
+  EXPECT_FALSE(folder.Exists("out/History.CSV"));
+}
+
+TEST_F(ConvraTest, ACsvFileThatCannotBeKeptStopsOnlyThatReport) {
+  folder.Write("out/FLEJ0101.CSV", "yesterday's conversion");
+  folder.Write("out/History", "a file where the history folder belongs");
+  RunResult run = Convra({folder.File("in dir"), folder.File("out")});
+  EXPECT_EQ(0, run.exitCode) << "the hourly report was converted";
+  EXPECT_NE(std::string::npos,
+            run.output.find("Convra: FLEJ0101.ECR was not converted: cannot keep the previous version of "))
+      << run.output;
+  EXPECT_NE(std::string::npos, run.output.find("; its CSV file was left as it was\n")) << run.output;
+  EXPECT_EQ("yesterday's conversion", folder.Read("out/FLEJ0101.CSV"));
+  EXPECT_TRUE(folder.Exists("out/HOUR1200.CSV"));
 }
 
 TEST_F(ConvraTest, AHugeSettingsFileIsNotRead) {

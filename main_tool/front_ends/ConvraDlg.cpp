@@ -9,11 +9,13 @@
 
 #include "common/ReportCsvName.h"
 #include "exchange/ReportList.h"
+#include "exchange/ScratchFolder.h"
 #include "main_tool/widgets/KeptVersions.h"
 #include "main_tool/widgets/MessageBox.h"
 #include "main_tool/widgets/UmEvents.h"
 #include "model_library/contract/EcrReport.h"
 #include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -23,8 +25,17 @@ constexpr int kTemplateHeight = DialogUnitsToPixels(247);
 
 enum Column { COLUMN_NAME = 0, COLUMN_TIME = 1, COLUMN_CONVERTED = 2, COLUMN_COUNT = 3 };
 constexpr int kNameColumnWidth = 190, kTimeColumnWidth = 64;
-// Where a row keeps the index of its report in the store's list.
+// Where a row keeps the index of its report in the store's list, and for an
+// earlier report its index in the kept reports (-1 for a current report).
 constexpr int kReportIndexRole = Qt::UserRole;
+constexpr int kKeptIndexRole = Qt::UserRole + 1;
+// A CSV file of the byte-order mark alone holds no report.
+constexpr uint64_t kEmptyCsvBytes = 2;
+const wchar_t kCsvExtension[] = L".CSV";
+
+QString KeptText(const history::Version& version) {
+  return QStringLiteral(" (kept %1)").arg(QString::fromStdString(history::FormatTime(version.nTimeNs)));
+}
 
 }  // namespace
 
@@ -81,9 +92,45 @@ void CConvraDlg::FillList() {
     // The row keeps its report's index: a report the store has no table for
     // gets no row, and the rows after it must still convert their own report.
     row->setData(COLUMN_NAME, kReportIndexRole, report.nIndex);
+    row->setData(COLUMN_NAME, kKeptIndexRole, -1);
+    AddKeptRows(report.strPath, report.nIndex, row->text(COLUMN_TIME));
   }
   MarkConverted();
   ControlOf<QPushButton>(this, kConvertStart)->setEnabled(true);
+}
+
+void CConvraDlg::AddKeptRows(const std::wstring& reportPath, int reportIndex, const QString& time) {
+  const QString name = QString::fromStdWString(platform::FileNameOf(reportPath));
+  const std::vector<history::Version> versions =
+      history::ListVersions(Context().strDataPath, platform::FileNameOf(reportPath));
+  // The newest first, right under the current report.
+  for (auto version = versions.rbegin(); version != versions.rend(); ++version) {
+    if (!version->strDamage.empty()) continue;
+    auto* row = new QTreeWidgetItem(m_pList);
+    row->setText(COLUMN_NAME, name + KeptText(*version));
+    row->setText(COLUMN_TIME, time);
+    for (int column = 0; column < COLUMN_COUNT; ++column) row->setTextAlignment(column, Qt::AlignCenter);
+    row->setCheckState(COLUMN_NAME, Qt::Unchecked);
+    row->setData(COLUMN_NAME, kReportIndexRole, reportIndex);
+    row->setData(COLUMN_NAME, kKeptIndexRole, static_cast<int>(m_kept.size()));
+    m_kept.push_back({reportIndex, *version});
+  }
+}
+
+std::wstring CConvraDlg::KeptCsvName(const std::wstring& reportFileName, int64_t nKeptNs) {
+  std::wstring base = ReportCsvName(reportFileName);
+  if (base.size() >= 4 && base.compare(base.size() - 4, 4, kCsvExtension) == 0) base.erase(base.size() - 4);
+  std::wstring stamp;
+  for (wchar_t c : platform::Utf8ToWide(history::FormatTime(nKeptNs))) {
+    if (c == L' ') stamp += L'-';
+    else if (c != L'-' && c != L':') stamp += c;
+  }
+  return base + L"-" + stamp + kCsvExtension;
+}
+
+std::wstring CConvraDlg::KeptCsvPath(const KeptReport& kept) const {
+  const std::wstring& report = m_pStore->m_lstReports[static_cast<size_t>(kept.nReportIndex)].strPath;
+  return platform::JoinPath(m_pStore->m_strFolder, KeptCsvName(platform::FileNameOf(report), kept.version.nTimeNs));
 }
 
 void CConvraDlg::MarkConverted() {
@@ -94,7 +141,11 @@ void CConvraDlg::MarkConverted() {
   for (int row = 0; row < m_pList->topLevelItemCount(); ++row) {
     QTreeWidgetItem* item = m_pList->topLevelItem(row);
     const int index = item->data(COLUMN_NAME, kReportIndexRole).toInt();
-    const bool current = ReportCsvIsCurrent(m_pStore->m_lstReports[static_cast<size_t>(index)].strPath, csvFolder);
+    const int kept = item->data(COLUMN_NAME, kKeptIndexRole).toInt();
+    // A kept report never changes: its CSV file, once there, stays current.
+    const bool current =
+        kept < 0 ? ReportCsvIsCurrent(m_pStore->m_lstReports[static_cast<size_t>(index)].strPath, csvFolder)
+                 : platform::GetFileStatus(KeptCsvPath(m_kept[static_cast<size_t>(kept)])).nSize > kEmptyCsvBytes;
     item->setText(COLUMN_CONVERTED, current ? mark : QString());
   }
 }
@@ -125,6 +176,11 @@ void CConvraDlg::OnConvertStart() {
 void CConvraDlg::ConvertRow(int row) {
   const QTreeWidgetItem* item = m_pList->topLevelItem(row);
   const int index = item->data(COLUMN_NAME, kReportIndexRole).toInt();
+  const int kept = item->data(COLUMN_NAME, kKeptIndexRole).toInt();
+  if (kept >= 0) {
+    ConvertKeptRow(m_kept[static_cast<size_t>(kept)]);
+    return;
+  }
   const std::wstring& report = m_pStore->m_lstReports[index].strPath;
   AppendLog(QStringLiteral("[Start]:%1").arg(QString::fromStdWString(report)));
   const std::wstring csv = platform::JoinPath(m_pStore->m_strFolder, ReportCsvName(platform::FileNameOf(report)));
@@ -142,6 +198,49 @@ void CConvraDlg::ConvertRow(int row) {
                     item->text(COLUMN_NAME) + item->text(COLUMN_TIME),
                 MsgButtons::Ok, MsgIcon::Warning);
   AppendLog(QStringLiteral("[End  ]:Convert Fail"));
+}
+
+void CConvraDlg::ConvertKeptRow(const KeptReport& kept) {
+  const std::wstring& report = m_pStore->m_lstReports[static_cast<size_t>(kept.nReportIndex)].strPath;
+  AppendLog(QStringLiteral("[Start]:%1").arg(QString::fromStdWString(report) + KeptText(kept.version)));
+  const std::wstring csv = KeptCsvPath(kept);
+  if (!KeepBeforeReplacing(this, Context(), csv, L"convert")) {
+    AppendLog(QStringLiteral("[End  ]:Convert Fail"));
+    return;
+  }
+  const std::string problem = ConvertKept(kept);
+  if (problem.empty()) {
+    AppendLog(QStringLiteral("[End  ]:Convert Success: %1").arg(QString::fromStdWString(platform::FileNameOf(csv))));
+    return;
+  }
+  EcrMessageBox(this, QString::fromStdString(problem), MsgButtons::Ok, MsgIcon::Warning);
+  AppendLog(QStringLiteral("[End  ]:Convert Fail"));
+}
+
+std::string CConvraDlg::ConvertKept(const KeptReport& kept) {
+  const std::wstring name =
+      platform::FileNameOf(m_pStore->m_lstReports[static_cast<size_t>(kept.nReportIndex)].strPath);
+  const std::string what = "The earlier " + platform::WideToUtf8(name) + " was not converted: ";
+  const exchange::CScratchFolder scratch("convert");
+  std::vector<uint8_t> bytes;
+  if (!scratch.Made()) return what + "no scratch folder could be made";
+  if (!history::ReadVersion(kept.version, bytes)) return what + "its kept bytes cannot be read";
+  const std::wstring folder = scratch.Subfolder("report");
+  if (folder.empty() || !platform::WriteFileAtomic(platform::JoinPath(folder, name), bytes))
+    return what + "it cannot be copied into a scratch folder";
+  // The store converts the reports of its folder: pointed at the scratch
+  // folder for this one, then back at the data folder, whose list the rows follow.
+  bool converted = false;
+  if (m_pStore->Load(folder.c_str()))
+    for (size_t i = 0; i < m_pStore->m_lstReports.size() && !converted; ++i)
+      converted = platform::FileNameOf(m_pStore->m_lstReports[i].strPath) == name &&
+                  m_pStore->ConvertReport(static_cast<int>(i), folder.c_str());
+  m_pStore->Load(Context().strDataPath.c_str());
+  std::vector<uint8_t> csv;
+  if (!converted || !platform::ReadFileBytes(platform::JoinPath(folder, ReportCsvName(name)), csv))
+    return what + "it does not convert";
+  if (!platform::WriteFileAtomic(KeptCsvPath(kept), csv)) return what + platform::WriteProblem(KeptCsvPath(kept));
+  return std::string();
 }
 
 void CConvraDlg::AppendLog(const QString& line) {

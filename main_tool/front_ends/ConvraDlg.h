@@ -3,8 +3,17 @@
 // checked ones to CSV beside them, logs each result, and then asks the shell
 // to reload the CSV report store (window 24) so that the report viewer sees
 // the new files.
+//
+// A report received again under the same name kept its earlier file in the
+// data folder's history: each such earlier report gets a row of its own
+// under the current one, and converts into a CSV file named after the time
+// it was kept, so that the current report's CSV file stays.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "history/History.h"
 #include "main_tool/front_ends/DialogUnits.h"
 #include "main_tool/widgets/EcrDialog.h"
 
@@ -36,20 +45,39 @@ class CConvraDlg : public CEcrDialog {
   // context's data folder.
   CConvraDlg(const CScreenContext& context, CEcrData* reportStore, QWidget* parent);
 
+  // "FINC1830-20261207-183005.CSV": the CSV file of the report file name's
+  // version kept at that (local) time.
+  static std::wstring KeptCsvName(const std::wstring& reportFileName, int64_t nKeptNs);
+
  private:
+  // An earlier report: the version of the report file of the store's entry.
+  struct KeptReport {
+    int nReportIndex;
+    history::Version version;
+  };
+
   void BuildControls();
   QPushButton* AddButton(const CControlDef& def, void (CConvraDlg::*handler)());
   void FillList();
+  void AddKeptRows(const std::wstring& reportPath, int reportIndex, const QString& time);
   void MarkConverted();
+  // The path of the CSV file a kept report converts into.
+  std::wstring KeptCsvPath(const KeptReport& kept) const;
   void OnConvertStart();
   void OnCheckAll();
   void OnUnCheckAll();
   void SetAllChecked(bool checked);
   void SetButtonsEnabled(bool enabled);
   void ConvertRow(int row);
+  void ConvertKeptRow(const KeptReport& kept);
+  // Converts the kept bytes in a scratch folder, the store pointed there for
+  // the time of it, and copies the CSV file into the data folder. "" when
+  // done, else why not.
+  std::string ConvertKept(const KeptReport& kept);
   void AppendLog(const QString& line);
 
   CEcrReport* m_pStore = nullptr;
+  std::vector<KeptReport> m_kept;
   QTreeWidget* m_pList = nullptr;
   QPlainTextEdit* m_pLog = nullptr;
 };

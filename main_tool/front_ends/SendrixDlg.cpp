@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <algorithm>
 #include <ctime>
 #include <system_error>
 
@@ -23,11 +24,14 @@
 #include "main_tool/widgets/UmEvents.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
+#include "platform/TransferResult.h"
 
 namespace {
 
 constexpr int kTemplateWidth = 836;
 constexpr int kTemplateHeight = 530;
+// Sending adds a row for the checks against the register.
+constexpr int kSendTemplateHeight = 570;
 
 // Places of the rows inside the dialog: one column of table rows, two of
 // report rows (a check box, the first and the last number).
@@ -53,6 +57,9 @@ enum Caption : int32_t {
 };
 
 const wchar_t kUnsavedQuestion[] = L"データが修正されています。\nチェックしてよろしいですか？";
+const char kNoScratchFolder[] = "No scratch folder could be made for the register's files.";
+// A read-back that never started.
+constexpr int kNoReadBack = -1;
 
 int RowTop(int k) { return kRowTop + k * kRowStep; }
 
@@ -65,9 +72,11 @@ CSendrixDlg::CSendrixDlg(const CScreenContext& context, int direction, QWidget* 
   m_aTableRowOf.fill(-1);
   m_aReportRowOf.fill(-1);
   BuildControls();
-  SetTemplateSize(kTemplateWidth, kTemplateHeight);
-  setFixedSize(kTemplateWidth, kTemplateHeight);
-  for (const CControlDef& def : {kCheckAll, kUnCheckAll, kClose, kTableGroup, kReportGroup, kZReportClear})
+  const int height = Receiving() ? kTemplateHeight : kSendTemplateHeight;
+  SetTemplateSize(kTemplateWidth, height);
+  setFixedSize(kTemplateWidth, height);
+  for (const CControlDef& def :
+       {kCheckAll, kUnCheckAll, kClose, kTableGroup, kReportGroup, kZReportClear, kVerify, kCompare})
     BindCaption(def);
   SetTextAndCaption(ControlOf<QPushButton>(this, kDetails), CAPTION_SHOW_LOG, L"Details >>");
   SetTextAndCaption(this, Receiving() ? CAPTION_RECEIVE_TITLE : CAPTION_SEND_TITLE,
@@ -109,6 +118,11 @@ void CSendrixDlg::BuildControls() {
   bytes->setRange(0, 1);
   bytes->setValue(0);
   bytes->hide();
+  auto* verify = PlaceControl<QCheckBox>(this, kVerify);
+  verify->setChecked(true);
+  QPushButton* compare = AddButton(kCompare, &CSendrixDlg::OnCompare);
+  verify->setVisible(!Receiving());
+  compare->setVisible(!Receiving());
 }
 
 void CSendrixDlg::BuildRowControls() {
@@ -231,8 +245,10 @@ void CSendrixDlg::OnPortChosen(int index) {
                 MsgButtons::Ok, MsgIcon::Warning);
 }
 
-void CSendrixDlg::OnDetails() {
-  m_bLogView = !m_bLogView;
+void CSendrixDlg::OnDetails() { ShowLogView(!m_bLogView); }
+
+void CSendrixDlg::ShowLogView(bool show) {
+  m_bLogView = show;
   ControlOf<QPlainTextEdit>(this, kLog)->setVisible(m_bLogView);
   ControlOf<CTransferAnimation>(this, kAnimation)->setVisible(!m_bLogView);
   SetTextAndCaption(ControlOf<QPushButton>(this, kDetails), m_bLogView ? CAPTION_SHOW_ANIMATION : CAPTION_SHOW_LOG,
@@ -241,6 +257,7 @@ void CSendrixDlg::OnDetails() {
 
 void CSendrixDlg::OnStart() {
   if (!m_bIdle) {
+    m_bCancelled = true;
     m_run.Cancel();
     return;
   }
@@ -249,8 +266,27 @@ void CSendrixDlg::OnStart() {
     EcrMessageBox(this, Context().CaptionText(kWindowNumber, CAPTION_PARAMETER, L"The parameter is false"));
     return;
   }
-  const int start = StartRun();
+  const bool anyChecked =
+      std::any_of(m_rows.begin(), m_rows.end(), [](const exchange::TransferRow& row) { return row.bChecked; });
+  const bool verify = !Receiving() && anyChecked && ControlOf<QCheckBox>(this, kVerify)->isChecked();
+  if (verify && !MakeCheck(exchange::CHECK_AFTER_SEND)) return;
+  const int start = StartRun(ChosenSettings(), verify);
   if (start != exchange::RUN_STARTED) ShowStartFailure(start);
+}
+
+void CSendrixDlg::OnCompare() {
+  TakeChoices();
+  if (!MakeCheck(exchange::CHECK_BEFORE_SEND)) return;
+  const int start = StartRun(m_pCheck->ReadBackSettings(ChosenSettings()), false);
+  if (start != exchange::RUN_STARTED) ShowStartFailure(start);
+}
+
+bool CSendrixDlg::MakeCheck(exchange::SendCheckKind kind) {
+  m_pCheck = std::make_unique<exchange::CSendCheck>(kind);
+  if (m_pCheck->Ready()) return true;
+  m_pCheck.reset();
+  EcrMessageBox(this, QString::fromUtf8(kNoScratchFolder), MsgButtons::Ok, MsgIcon::Warning);
+  return false;
 }
 
 void CSendrixDlg::TakeChoices() {
@@ -266,7 +302,7 @@ void CSendrixDlg::TakeChoices() {
   }
 }
 
-int CSendrixDlg::StartRun() {
+exchange::TransferSettings CSendrixDlg::ChosenSettings() {
   exchange::TransferSettings settings;
   settings.strProgram = platform::WideToUtf8(Context().strSendrix);
   const int port = ControlOf<QComboBox>(this, kPortList)->currentIndex();
@@ -277,23 +313,45 @@ int CSendrixDlg::StartRun() {
   settings.strDataFolder = platform::WideToUtf8(Context().strDataPath);
   settings.bZReportClear = Receiving() && ControlOf<QCheckBox>(this, kZReportClear)->isChecked();
   TakeKeepingSettings(listed ? m_ports[port].strName : settings.strPort);
-  const int start = m_run.Prepare(m_rows, settings);
-  if (start != exchange::RUN_STARTED) return start;
+  return settings;
+}
+
+int CSendrixDlg::StartRun(const exchange::TransferSettings& first, bool bReadBackAfter) {
+  m_nFirstFailure = platform::TR_DONE;
+  m_bCancelled = false;
+  // A comparison before a send is a read-back from the start.
+  m_nReadBackStart = m_pCheck && !bReadBackAfter ? exchange::RUN_STARTED : kNoReadBack;
+  const int start = m_run.Prepare(m_rows, first);
+  if (start != exchange::RUN_STARTED) {
+    m_pCheck.reset();
+    return start;
+  }
   if (m_worker.joinable()) m_worker.join();  // the thread of the last run, ended already
   SetRunning(true);
   try {
-    m_worker = std::thread([this] {
+    m_worker = std::thread([this, first, bReadBackAfter] {
       m_run.Execute();
+      if (bReadBackAfter) ReadBackSent(first);
       QMetaObject::invokeMethod(this, &CSendrixDlg::OnRunEnded, Qt::QueuedConnection);
     });
   } catch (const std::system_error&) {
     // The prepared run still holds the lock: a cancelled run gives it up at once.
     m_run.Cancel();
     m_run.Execute();
+    m_pCheck.reset();
     SetRunning(false);
     return exchange::RUN_NO_THREAD;
   }
   return exchange::RUN_STARTED;
+}
+
+void CSendrixDlg::ReadBackSent(const exchange::TransferSettings& send) {
+  if (m_bCancelled || m_nFirstFailure != platform::TR_DONE) return;
+  m_nReadBackStart = m_run.Prepare(m_rows, m_pCheck->ReadBackSettings(send));
+  if (m_nReadBackStart != exchange::RUN_STARTED) return;
+  // Preparing drops a cancel that came before it: the user's stays.
+  if (m_bCancelled) m_run.Cancel();
+  m_run.Execute();
 }
 
 void CSendrixDlg::ShowStartFailure(int start) {
@@ -337,7 +395,7 @@ void CSendrixDlg::SetStartCaption() {
 // What the user chooses stays as it is during a run; afterwards only what
 // the direction allows comes back.
 void CSendrixDlg::SetChoicesEnabled(bool enabled) {
-  for (const CControlDef& def : {kPortList, kClose, kCheckAll, kUnCheckAll})
+  for (const CControlDef& def : {kPortList, kClose, kCheckAll, kUnCheckAll, kVerify, kCompare})
     FindControl(this, def.id)->setEnabled(enabled);
   for (int k = 0; k < exchange::kTableRowCount; ++k)
     if (m_aTableRowOf[k] >= 0)
@@ -354,9 +412,36 @@ void CSendrixDlg::SetChoicesEnabled(bool enabled) {
 void CSendrixDlg::OnRunEnded() {
   if (m_worker.joinable()) m_worker.join();
   SetRunning(false);
+  if (m_pCheck) FinishCheck();
   if (!m_keeping.strFailure.empty())
     EcrMessageBox(this, FromUtf8(m_keeping.strFailure + ".\nThe file was left as it was and the receive stopped."),
                   MsgButtons::Ok, MsgIcon::Warning);
+}
+
+void CSendrixDlg::FinishCheck() {
+  const std::unique_ptr<exchange::CSendCheck> check = std::move(m_pCheck);  // its scratch folder goes at the end
+  if (m_nReadBackStart == kNoReadBack) return;  // the send did not go through: its failure was shown
+  if (m_nReadBackStart != exchange::RUN_STARTED) {
+    ShowStartFailure(m_nReadBackStart);
+    return;
+  }
+  ShowLogView(true);
+  // A file whose read-back failed is missing from the scratch folder and
+  // shows as not read back; the others are compared all the same.
+  if (!Context().pLibrary) return;
+  const std::vector<exchange::FileCheck> files = check->Compare(*Context().pLibrary, m_rows, Context().strDataPath);
+  for (const exchange::FileCheck& file : files)
+    if (!LogFileCheck(*check, file)) return;
+  if (check->Kind() == exchange::CHECK_AFTER_SEND && exchange::CountFailed(files) == 0)
+    AppendLog(FromUtf8(std::string(check->Label()) + ": OK"));
+}
+
+bool CSendrixDlg::LogFileCheck(const exchange::CSendCheck& check, const exchange::FileCheck& file) {
+  for (const std::string& line : exchange::FileCheckLines(file, check.Label(), exchange::LINES_READABLE))
+    AppendLog(FromUtf8(line));
+  if (check.Kind() == exchange::CHECK_BEFORE_SEND || file.nOutcome == exchange::FileCheck::SAME) return true;
+  return EcrMessageBox(this, FromUtf8(exchange::VerifyQuestionText(file.strFile)), MsgButtons::YesNo,
+                       MsgIcon::Question) == MsgAnswer::Yes;
 }
 
 void CSendrixDlg::TakeKeepingSettings(const std::string& port) {
@@ -404,6 +489,8 @@ exchange::TransferRunCallbacks CSendrixDlg::RunCallbacks() {
         this, [this, done, total] { OnProgress(done, total); }, Qt::QueuedConnection);
   };
   callbacks.itemFinished = [this](const exchange::TransferRow& row, const exchange::ItemOutcome& outcome) {
+    uint32_t none = platform::TR_DONE;
+    if (outcome.nResult != platform::TR_DONE) m_nFirstFailure.compare_exchange_strong(none, outcome.nResult);
     QMetaObject::invokeMethod(
         this, [this, row, outcome] { OnItemFinished(row, outcome); }, Qt::QueuedConnection);
   };

@@ -6,19 +6,27 @@
 // current file is, the animation or the log, and asks what to do after a
 // failed item. After every item received the shell is asked to reload the
 // item's data object.
+//
+// Sending can be checked against the register's own copies, read back into
+// a scratch folder (never the data folder): "Compare with register" shows
+// what sending would change, and "Verify" reads each sent file back after a
+// send and compares it with what was sent.
 #pragma once
 
 #include <QString>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "exchange/PortList.h"
+#include "exchange/SendComparison.h"
 #include "exchange/TransferRun.h"
 #include "main_tool/widgets/EcrDialog.h"
 
@@ -61,6 +69,9 @@ class CSendrixDlg : public CEcrDialog {
   // Not in the template: how far the current file is, as the transfer
   // program counts it ("done/total").
   static constexpr CControlDef kFileProgress{9001, QRect(72, 500, 536, 22)};
+  // Not in the template either, shown when sending only, in a row below the others.
+  static constexpr CControlDef kVerify{9002, QRect(8, 534, 360, 26), 21, "Verify"};
+  static constexpr CControlDef kCompare{9003, QRect(620, 532, 208, 30), 20, "Compare with register"};
 
   // Receives from the register (DIRECTION_RECEIVE) or sends to it.
   CSendrixDlg(const CScreenContext& context, int direction, QWidget* parent);
@@ -94,14 +105,28 @@ class CSendrixDlg : public CEcrDialog {
   void OnPortChosen(int index);
   void OnDetails();
   void OnStart();
+  void OnCompare();
+  // A check of the kind with its scratch folder; false, said, when there is none.
+  bool MakeCheck(exchange::SendCheckKind kind);
 
   void TakeChoices();
-  int StartRun();
+  exchange::TransferSettings ChosenSettings();
+  // Starts the run of `first`; with a check, the check's read-back follows
+  // it on the worker thread when the first part went through.
+  int StartRun(const exchange::TransferSettings& first, bool bReadBackAfter);
+  // On the worker thread, after the send.
+  void ReadBackSent(const exchange::TransferSettings& send);
   void ShowStartFailure(int start);
   void SetRunning(bool running);
   void SetStartCaption();
   void SetChoicesEnabled(bool enabled);
   void OnRunEnded();
+  // After the read-back: the files compared and the outcome logged.
+  void FinishCheck();
+  // Logs a file's lines; for a file that did not verify, the question after a
+  // failed item, whose No stops the check. False after No.
+  bool LogFileCheck(const exchange::CSendCheck& check, const exchange::FileCheck& file);
+  void ShowLogView(bool show);
   void TakeKeepingSettings(const std::string& port);
   // Before a receive replaces a register file or a report of the name it
   // will get, the file goes into the history: "" lets the item start.
@@ -135,6 +160,15 @@ class CSendrixDlg : public CEcrDialog {
   std::condition_variable m_answerReady;
   int m_nAnswer = -1;  // -1 none yet, 0 stop, 1 go on
   bool m_bClosing = false;
+
+  // The check of the send that runs, or null; its scratch folder goes with it.
+  std::unique_ptr<exchange::CSendCheck> m_pCheck;
+  // Kept by the worker thread: the first failing result of the run's items,
+  // and whether the user cancelled (a cancel between the send and the
+  // read-back must stop the read-back too).
+  std::atomic<uint32_t> m_nFirstFailure{0};
+  std::atomic<bool> m_bCancelled{false};
+  int m_nReadBackStart = exchange::RUN_STARTED;
 
   // What keeping before a receive needs on the worker thread, taken when the
   // run starts; the failure is shown once the run has ended.

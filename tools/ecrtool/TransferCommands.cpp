@@ -10,11 +10,11 @@
 
 #include "EcrTool.h"
 #include "HistoryCommands.h"
-#include "SendChecks.h"
 #include "common/LibrarySession.h"
 #include "common/Profile.h"
 #include "exchange/PortList.h"
 #include "exchange/RunMessages.h"
+#include "exchange/SendComparison.h"
 #include "exchange/TransferRows.h"
 #include "exchange/TransferRun.h"
 #include "platform/FileSystem.h"
@@ -240,42 +240,46 @@ int Finish(uint32_t result, int statusWhenDone = EXIT_OK) {
   return result == platform::TR_DONE ? statusWhenDone : platform::ExitStatusFromTransferResult(result);
 }
 
-// Receives the checked register files from the register into the folder.
-int ReadBack(exchange::TransferSettings settings, const std::vector<exchange::TransferRow>& rows, bool bKeepGoing,
-             const CReadBackFolder& folder, uint32_t& result) {
-  if (!folder.Made()) return Fail(EXIT_NO_SCRATCH, "cannot make a scratch folder for the register's files");
-  settings.nDirection = exchange::DIRECTION_RECEIVE;
-  settings.strDataFolder = folder.Path();
-  settings.bZReportClear = false;
-  return RunTransfer(settings, rows, bKeepGoing, result);
+// Reads the register's copies of the checked register files back into the
+// check's scratch folder and compares them with the data folder's; prints
+// each file's lines and gives the exit status, `failed` the files that differ.
+int CheckAgainstRegister(const exchange::CSendCheck& check, const exchange::TransferSettings& settings,
+                         const std::vector<exchange::TransferRow>& rows, bool bKeepGoing, CLibrarySession& library,
+                         int& failed) {
+  failed = 0;
+  if (!check.Ready()) return Fail(EXIT_NO_SCRATCH, "cannot make a scratch folder for the register's files");
+  uint32_t result = platform::TR_DONE;
+  if (int code = RunTransfer(check.ReadBackSettings(settings), rows, bKeepGoing, result)) return code;
+  if (result != platform::TR_DONE) {
+    if (check.Kind() == exchange::CHECK_AFTER_SEND)
+      std::printf("%s: %s\n", check.Label(), exchange::kReadBackFailedLine);
+    return Finish(result);
+  }
+  const std::vector<exchange::FileCheck> files =
+      check.Compare(library.Library(), rows, platform::Utf8ToWide(settings.strDataFolder));
+  for (const exchange::FileCheck& file : files)
+    for (const std::string& line : exchange::FileCheckLines(file, check.Label())) std::printf("%s\n", line.c_str());
+  failed = exchange::CountFailed(files);
+  return EXIT_OK;
 }
 
 // What sending would change on the register: its files read back and
 // compared with the data folder's, nothing sent.
 int CompareWithRegister(const exchange::TransferSettings& settings, const std::vector<exchange::TransferRow>& rows,
                         bool bKeepGoing, CLibrarySession& library) {
-  CReadBackFolder folder;
-  uint32_t result = platform::TR_DONE;
-  if (int code = ReadBack(settings, rows, bKeepGoing, folder, result)) return code;
-  if (result == platform::TR_DONE)
-    ReportDifferences(library, rows, platform::Utf8ToWide(folder.Path()), platform::Utf8ToWide(settings.strDataFolder),
-                      "[Compare]");
-  return Finish(result);
+  const exchange::CSendCheck check(exchange::CHECK_BEFORE_SEND);
+  int failed = 0;
+  if (int code = CheckAgainstRegister(check, settings, rows, bKeepGoing, library, failed)) return code;
+  return Finish(platform::TR_DONE);
 }
 
 // Each sent file read back from the register and compared with what was sent.
 int VerifySent(const exchange::TransferSettings& settings, const std::vector<exchange::TransferRow>& rows,
                bool bKeepGoing, CLibrarySession& library) {
-  CReadBackFolder folder;
-  uint32_t result = platform::TR_DONE;
-  if (int code = ReadBack(settings, rows, bKeepGoing, folder, result)) return code;
-  if (result != platform::TR_DONE) {
-    std::printf("[Verify]: the register's files could not be read back\n");
-    return Finish(result);
-  }
-  const int differing = ReportDifferences(library, rows, platform::Utf8ToWide(settings.strDataFolder),
-                                          platform::Utf8ToWide(folder.Path()), "[Verify]");
-  return Finish(result, differing ? EXIT_VERIFY_FAILED : EXIT_OK);
+  const exchange::CSendCheck check(exchange::CHECK_AFTER_SEND);
+  int failed = 0;
+  if (int code = CheckAgainstRegister(check, settings, rows, bKeepGoing, library, failed)) return code;
+  return Finish(platform::TR_DONE, failed ? EXIT_VERIFY_FAILED : EXIT_OK);
 }
 
 int ParseBaudRate(const TransferOptions& options, long& baud) {

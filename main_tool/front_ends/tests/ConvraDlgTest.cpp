@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <map>
+#include <regex>
 
 #include "DemoReports.h"
 #include "common/CaptionCell.h"
@@ -19,6 +20,8 @@
 #include "main_tool/shell/SelectDlg.h"
 #include "main_tool/widgets/UmEvents.h"
 #include "model_library/reports/ReportEcr.h"
+#include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
 #include "testing/qt/EditingSupport.h"
 #include "testing/qt/QtTestSupport.h"
 
@@ -197,6 +200,65 @@ TEST_F(ConvraDialog, AHistoryThatCannotBeWrittenSkipsTheConversionAndKeepsTheCsv
   EXPECT_TRUE(boxes.texts[0].startsWith("cannot keep the previous version of ")) << boxes.texts[0].toStdString();
   EXPECT_EQ(QStringLiteral("[End  ]:Convert Fail"), LogLines(*dialog).value(1));
   EXPECT_EQ("yesterday's conversion", data.Read("FINC1530.CSV"));
+}
+
+// A report received again under its name kept the earlier one in the
+// history: that one gets a row of its own under the current report and
+// converts into a CSV file named after the time it was kept, beside the
+// current report's.
+TEST_F(ConvraDialog, AnEarlierReportFromTheHistoryConvertsUnderANameOfItsOwn) {
+  AddReport("FINC1830.ECR", "FINC1530.ecr");
+  history::KeepRequest request;
+  request.strAction = L"receive";
+  std::string error;
+  ASSERT_TRUE(history::KeepVersion(platform::FromNativePath(Path("FINC1530.ecr")), request, error)) << error;
+  const auto versions = history::ListVersions(data.WPath(), L"FINC1530.ecr");
+  ASSERT_EQ(1u, versions.size());
+  // Today's report replaced it under the same name, as a receive replaces
+  // a file: a new file renamed over it (the history links the old one).
+  std::string today = data.Read("FINC1530.ecr");
+  today.back() ^= 0x01;
+  ASSERT_TRUE(platform::WriteFileAtomic(platform::FromNativePath(Path("FINC1530.ecr")), today));
+  // What the earlier report converts into, converted where it is alone.
+  TempFolder alone;
+  std::filesystem::copy_file(demo.File("FINC1830.ECR"), alone.File("FINC1530.ecr"));
+  CReportEcr aloneStore;
+  ASSERT_TRUE(aloneStore.Load(alone.WPath().c_str()));
+  ASSERT_TRUE(aloneStore.ConvertReport(0, nullptr));
+  const std::string expected = alone.Read("FINC1530.CSV");
+  ASSERT_FALSE(expected.empty());
+
+  auto dialog = Open();
+  ASSERT_EQ(2, List(*dialog)->topLevelItemCount());
+  EXPECT_EQ(QStringList({"FINANCIAL", "15:30"}), Row(*dialog, 0));
+  const QString kept = QStringLiteral("FINC1530.ecr (kept %1)")
+                           .arg(QString::fromStdString(history::FormatTime(versions[0].nTimeNs)));
+  EXPECT_EQ(QStringList({kept, "15:30"}), Row(*dialog, 1));
+  ClickCheckBox(*dialog, 1);
+  Click(*dialog, CConvraDlg::kConvertStart);
+
+  const std::wstring csvName = CConvraDlg::KeptCsvName(L"FINC1530.ecr", versions[0].nTimeNs);
+  const std::string csv = platform::WideToUtf8(csvName);
+  EXPECT_TRUE(std::regex_match(csv, std::regex("FINC1530-[0-9]{8}-[0-9]{6}\\.CSV"))) << csv;
+  EXPECT_EQ(QStringList({"[Start]:" + QString::fromStdString(Path("FINC1530.ecr")) + " (kept " +
+                             QString::fromStdString(history::FormatTime(versions[0].nTimeNs)) + ")",
+                         "[End  ]:Convert Success: " + QString::fromStdString(csv)}),
+            LogLines(*dialog));
+  EXPECT_EQ(expected, data.Read(csv));
+  // The current report's CSV file is not made, and the store lists the data folder again.
+  EXPECT_FALSE(data.Exists("FINC1530.CSV"));
+  EXPECT_EQ(data.WPath(), store.m_strFolder);
+  ASSERT_EQ(1u, store.m_lstReports.size());
+  EXPECT_EQ(QString(), List(*dialog)->topLevelItem(0)->text(2));
+  EXPECT_EQ(QStringLiteral("Yes"), List(*dialog)->topLevelItem(1)->text(2));
+
+  // The current report still converts as before, into its own name.
+  ClickCheckBox(*dialog, 1);
+  ClickCheckBox(*dialog, 0);
+  Click(*dialog, CConvraDlg::kConvertStart);
+  EXPECT_EQ(QStringLiteral("[End  ]:Convert Success"), LogLines(*dialog).value(1));
+  EXPECT_TRUE(data.Exists("FINC1530.CSV"));
+  EXPECT_EQ(expected, data.Read(csv));
 }
 
 TEST_F(ConvraDialog, ReportsWithACurrentCsvAreMarkedConverted) {

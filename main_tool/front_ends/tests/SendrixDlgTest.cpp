@@ -137,9 +137,11 @@ TEST_F(TransferDialog, SendsPluAndReceivesItBackByteForByte) {
     ClickBox(TableBox(dialog, "PLU"));
     ASSERT_TRUE(RunToEnd(dialog));
     const QStringList log = LogLines(dialog);
-    ASSERT_EQ(2, log.size()) << log.join('\n').toStdString();
+    ASSERT_LE(2, log.size()) << log.join('\n').toStdString();
     EXPECT_TRUE(log[0].startsWith("[Start]:\"")) << log[0].toStdString();
     EXPECT_EQ(QStringLiteral("[End  ]: Code=00000000H"), log[1]);
+    // Verify is on by default: the file read back is the file sent.
+    EXPECT_EQ(QStringLiteral("[Verify]: OK"), log.back());
   });
   EXPECT_EQ(plu, RegisterFile("PLU.ECR"));
 
@@ -417,6 +419,173 @@ TEST_F(TransferDialog, DetailsSwitchesBetweenAnimationAndLog) {
     EXPECT_TRUE(FindControl(&dialog, CSendrixDlg::kAnimation.id)->isHidden());
     QTest::mouseClick(details, Qt::LeftButton);
     EXPECT_TRUE(log->isHidden());
+  });
+}
+
+}  // namespace
+
+namespace {
+
+constexpr size_t kPluRecords = 200;    // records of the demo's PLU file
+constexpr size_t kPluRecordSize = 66;  // bytes of one PLU record in the file
+constexpr size_t kDemoPluSize = 14984;  // the demo shop's PLU.ECR
+
+// The checks of a send against the register's own copies. The scratch
+// folders they use go under a temporary folder of the test's own, so that
+// the test sees them made and removed.
+class SendCheckDialog : public TransferDialog {
+ protected:
+  void SetUp() override {
+    TransferDialog::SetUp();
+    ::setenv("TMPDIR", scratch.Path().c_str(), 1);
+  }
+  void TearDown() override { ::unsetenv("TMPDIR"); }
+
+  // PRICE1 of the first PLU record: the file's header and the group block come first.
+  size_t PriceOffset() { return DataFile("PLU.ECR").size() - kPluRecords * kPluRecordSize + 32; }
+  // No scratch folder of a check is left (the test's other folders are there too).
+  bool ScratchIsEmpty() const {
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("compare-", 0) == 0 || name.rfind("verify-", 0) == 0) return false;
+    }
+    return true;
+  }
+  bool DataFolderHasHistory() const { return std::filesystem::exists(session->Work().Path("Data/History")); }
+
+  // Sends PLU through the dialog, Verify left as the user set it; the log.
+  QStringList SendPlu(bool verify) {
+    QStringList log;
+    WithDialog(CSelectDlg::kDataSend, [&](CSendrixDlg& dialog) {
+      auto* box = ControlOf<QCheckBox>(&dialog, CSendrixDlg::kVerify);
+      EXPECT_TRUE(box->isChecked());
+      if (!verify) ClickBox(box);
+      ChooseLastPort(dialog);
+      ClickBox(TableBox(dialog, "PLU"));
+      EXPECT_TRUE(RunToEnd(dialog));
+      ProcessAll();
+      log = LogLines(dialog);
+    });
+    return log;
+  }
+
+  TempFolder scratch;
+};
+
+TEST_F(SendCheckDialog, CompareWithRegisterShowsTheFieldsSendingWouldChangeAndSendsNothing) {
+  StartSession();
+  std::string onRegister = DataFile("PLU.ECR");
+  onRegister[PriceOffset()] ^= 0x01;
+  registerMemory.Write("PLU.ECR", onRegister);
+  const std::string inFolder = DataFile("PLU.ECR");
+  // DEPT is not on the register: its read-back fails, and the run goes on.
+  MessageBoxRecorder questions(MsgAnswer::Yes);
+  QStringList log;
+  WithDialog(CSelectDlg::kDataSend, [&](CSendrixDlg& dialog) {
+    QPushButton* compare = Button(dialog, CSendrixDlg::kCompare);
+    EXPECT_FALSE(compare->isHidden());
+    EXPECT_EQ(QStringLiteral("Compare with register"), compare->text());
+    ChooseLastPort(dialog);
+    ClickBox(TableBox(dialog, "PLU"));
+    ClickBox(TableBox(dialog, "DEPT"));
+    QTest::mouseClick(compare, Qt::LeftButton);
+    // The read-back runs on the worker thread like a transfer.
+    EXPECT_FALSE(dialog.Idle());
+    EXPECT_EQ(QStringLiteral("Cancel"), Button(dialog, CSendrixDlg::kStart)->text());
+    EXPECT_FALSE(compare->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return dialog.Idle(); }));
+    ProcessAll();
+    log = LogLines(dialog);
+    EXPECT_FALSE(ControlOf<QPlainTextEdit>(&dialog, CSendrixDlg::kLog)->isHidden());
+  });
+  const QString text = log.join('\n');
+  EXPECT_TRUE(log.contains(QStringLiteral("[Compare]: PLU.ECR differs"))) << text.toStdString();
+  const QStringList price = log.filter(QStringLiteral("  PLU SETTING 0, PRICE1: "));
+  ASSERT_EQ(1, price.size()) << text.toStdString();
+  EXPECT_TRUE(price[0].endsWith(QStringLiteral(" \u2192 189"))) << price[0].toStdString();
+  ASSERT_EQ(1, questions.texts.size());
+  EXPECT_TRUE(questions.texts[0].startsWith("Communication Fail.. Code=")) << questions.texts[0].toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("[Compare]: DEPT.ECR was not read back"))) << text.toStdString();
+  // Nothing was sent, the data folder is as it was, and the scratch folder is gone.
+  EXPECT_EQ(onRegister, RegisterFile("PLU.ECR"));
+  EXPECT_EQ(inFolder, DataFile("PLU.ECR"));
+  EXPECT_FALSE(DataFolderHasHistory());
+  EXPECT_TRUE(ScratchIsEmpty());
+}
+
+TEST_F(SendCheckDialog, CompareOfAnEqualFileSaysNoDifference) {
+  StartSession();
+  registerMemory.Write("PLU.ECR", DataFile("PLU.ECR"));
+  QStringList log;
+  WithDialog(CSelectDlg::kDataSend, [&](CSendrixDlg& dialog) {
+    ChooseLastPort(dialog);
+    ClickBox(TableBox(dialog, "PLU"));
+    QTest::mouseClick(Button(dialog, CSendrixDlg::kCompare), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return dialog.Idle(); }));
+    ProcessAll();
+    log = LogLines(dialog);
+  });
+  EXPECT_EQ(QStringLiteral("[Compare]: PLU.ECR: no difference"), log.value(log.size() - 1)) << log.join('\n').toStdString();
+}
+
+TEST_F(SendCheckDialog, VerifyAfterASendReadsTheFileBackAndPasses) {
+  StartSession();
+  MessageBoxRecorder boxes(MsgAnswer::No);
+  const QStringList log = SendPlu(true);
+  const QString text = log.join('\n');
+  // The send, then the read-back as a second item.
+  EXPECT_EQ(2, log.filter(QStringLiteral("[Start]:")).size()) << text.toStdString();
+  EXPECT_EQ(2, log.filter(QStringLiteral("[End  ]: Code=00000000H")).size()) << text.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("[Verify]: PLU.ECR: no difference"))) << text.toStdString();
+  EXPECT_EQ(QStringLiteral("[Verify]: OK"), log.value(log.size() - 1));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+  EXPECT_EQ(DataFile("PLU.ECR"), RegisterFile("PLU.ECR"));
+  EXPECT_FALSE(DataFolderHasHistory());
+  EXPECT_TRUE(ScratchIsEmpty());
+}
+
+TEST_F(SendCheckDialog, VerifyFailsNamingTheFieldWhenTheRegisterAlteredTheFile) {
+  // The register's memory changes a byte of what it stores: PRICE1 of the first PLU.
+  const size_t price = kDemoPluSize - kPluRecords * kPluRecordSize + 32;
+  StartSession({"--alter-stored", std::to_string(price)});
+  ASSERT_EQ(price, PriceOffset());
+  // The editor's object holds an unsaved change: the comparison must not lose it.
+  CEcrData* plu = session->Data(18);
+  ASSERT_TRUE(plu->Load(nullptr));
+  plu->m_nChanges = 3;
+  stTable_t* table = plu->GetTable(1);
+  ASSERT_TRUE(table);
+  const std::vector<uint8_t> held(table->pRows, table->pRows + table->nRecordSize);
+  MessageBoxRecorder questions(MsgAnswer::No);
+  const QStringList log = SendPlu(true);
+  const QString text = log.join('\n');
+  EXPECT_TRUE(log.contains(QStringLiteral("[Verify]: PLU.ECR differs"))) << text.toStdString();
+  EXPECT_EQ(1, log.filter(QStringLiteral("  PLU SETTING 0, PRICE1: 189 \u2192 ")).size()) << text.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("[Verify]: OK"))) << text.toStdString();
+  ASSERT_EQ(1, questions.texts.size());
+  EXPECT_EQ(QStringLiteral("Verify Fail.. PLU.ECR did not come back as it was sent\n Do you keep processing it?"),
+            questions.texts[0]);
+  EXPECT_EQ(3, plu->m_nChanges);
+  table = plu->GetTable(1);
+  EXPECT_EQ(held, std::vector<uint8_t>(table->pRows, table->pRows + table->nRecordSize));
+  EXPECT_TRUE(ScratchIsEmpty());
+  plu->m_nChanges = 0;
+}
+
+TEST_F(SendCheckDialog, VerifyUncheckedSendsWithoutReadingBack) {
+  StartSession({"--alter-stored", "100"});
+  MessageBoxRecorder boxes(MsgAnswer::No);
+  const QStringList log = SendPlu(false);
+  EXPECT_EQ(2, log.size()) << log.join('\n').toStdString();
+  EXPECT_TRUE(log.filter(QStringLiteral("[Verify]")).isEmpty());
+  EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(SendCheckDialog, ReceivingHasNoChecks) {
+  StartSession();
+  WithDialog(CSelectDlg::kDataReceive, [&](CSendrixDlg& dialog) {
+    EXPECT_TRUE(Button(dialog, CSendrixDlg::kCompare)->isHidden());
+    EXPECT_TRUE(FindControl(&dialog, CSendrixDlg::kVerify.id)->isHidden());
   });
 }
 
