@@ -18,6 +18,7 @@ constexpr size_t kMaxListedOffsets = 64;
 
 // A loaded table with its own copy of the rows, so a second load does not overwrite them.
 struct TableSnapshot {
+  int nIndex;  // in the data object
   stTable_t table;
   std::vector<uint8_t> rows;
 };
@@ -34,7 +35,7 @@ bool LoadAs(CEcrData& data, const std::wstring& path, std::vector<TableSnapshot>
   for (int t = 0; t < data.GetTableCount(); ++t) {
     const stTable_t* table = data.GetTable(t);
     if (!table) continue;
-    TableSnapshot snapshot{*table, {}};
+    TableSnapshot snapshot{t, *table, {}};
     if (table->pRows && table->nRecordSize > 0)
       snapshot.rows.assign(table->pRows, table->pRows + static_cast<size_t>(table->nRecordCount) * table->nRecordSize);
     tables.push_back(std::move(snapshot));
@@ -111,7 +112,8 @@ void CompareTable(const TableSnapshot& before, const TableSnapshot& after, Regis
   if (before.rows.empty() || after.rows.empty()) return;
   const stTable_t& table = after.table;
   TableChanges changes;
-  changes.strTable = Caption(table.uId, table.szCaption);
+  changes.nTable = after.nIndex;
+  changes.strTable = TableName(table);
   for (const RecordPair& pair : PairRecords(before.table, table)) {
     if (pair.nOld < 0 && pair.nNew < 0) continue;
     if (pair.nOld >= 0 && pair.nNew >= 0 && SameRow(before.table, pair.nOld, table, pair.nNew)) continue;
@@ -154,6 +156,8 @@ CompareOutcome CompareRegisterFiles(CEcrData& data, const std::wstring& oldPath,
   CompareBytes(oldPath, newPath, result);
   return COMPARE_DONE;
 }
+
+std::wstring TableName(const stTable_t& table) { return Caption(table.uId, table.szCaption); }
 
 std::vector<std::wstring> DescribeDifferences(const RegisterComparison& result) {
   std::vector<std::wstring> lines;

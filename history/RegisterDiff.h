@@ -19,6 +19,7 @@ struct FieldDifference {
 };
 
 struct TableChanges {
+  int nTable = -1;         // the data object's table index
   std::wstring strTable;
   int nChanged = 0;  // records with a changed field that were and stay in use
   int nAdded = 0;    // records empty before
@@ -39,6 +40,9 @@ enum CompareOutcome { COMPARE_DONE, COMPARE_OLD_UNLOADABLE, COMPARE_NEW_UNLOADAB
 // its folder and file name as they were; a caller that edits it reloads it.
 CompareOutcome CompareRegisterFiles(CEcrData& data, const std::wstring& oldPath, const std::wstring& newPath,
                                     RegisterComparison& result);
+
+// A table's name in comparisons: its caption as the editor shows it.
+std::wstring TableName(const stTable_t& table);
 
 // One line per difference: table, record, field, old text, new text
 // (tab-separated), then "byte\t0xOFFSET\tno field shows it" for the bytes.
