@@ -48,6 +48,10 @@ std::wstring Caption(uint32_t id, const wchar_t* fallback) {
   return CaptionTextOr(WND_TABLE_CAPTIONS, static_cast<int32_t>(id), fallback);
 }
 
+std::wstring FieldName(const stTable_t& table, int field) {
+  return Caption(table.aFields[field].uId, table.aFields[field].szCaption);
+}
+
 std::wstring Shown(const stTable_t& table, int record, int field) {
   std::wstring text;
   FormatValue(FieldValue(table, record, field), text, table.aFields[field]);
@@ -118,19 +122,23 @@ void CompareTable(const TableSnapshot& before, const TableSnapshot& after, Regis
     if (pair.nOld < 0 && pair.nNew < 0) continue;
     if (pair.nOld >= 0 && pair.nNew >= 0 && SameRow(before.table, pair.nOld, table, pair.nNew)) continue;
     bool changed = false;
+    RecordDifference record{after.nIndex, pair.nNew < 0 ? pair.nOld : pair.nNew, {}, {}};
     for (int field = 0; field < table.nFieldCount; ++field) {
-      const std::wstring oldText = pair.nOld < 0 ? L"" : Shown(before.table, pair.nOld, field);
-      const std::wstring newText = pair.nNew < 0 ? L"" : Shown(table, pair.nNew, field);
-      if (oldText == newText) continue;
+      record.oldTexts.push_back(pair.nOld < 0 ? L"" : Shown(before.table, pair.nOld, field));
+      record.newTexts.push_back(pair.nNew < 0 ? L"" : Shown(table, pair.nNew, field));
+      if (record.oldTexts.back() == record.newTexts.back()) continue;
       changed = true;
-      result.fields.push_back({changes.strTable, pair.nNew < 0 ? pair.nOld : pair.nNew,
-                               Caption(table.aFields[field].uId, table.aFields[field].szCaption), oldText, newText});
+      result.fields.push_back({changes.strTable, record.nRecord, FieldName(table, field), record.oldTexts.back(),
+                               record.newTexts.back()});
     }
+    if (changed) result.records.push_back(std::move(record));
     if (pair.nOld < 0) ++changes.nAdded;
     else if (pair.nNew < 0) ++changes.nRemoved;
     else if (changed) ++changes.nChanged;
   }
-  if (changes.nChanged || changes.nAdded || changes.nRemoved) result.tables.push_back(changes);
+  if (!changes.nChanged && !changes.nAdded && !changes.nRemoved) return;
+  for (int field = 0; field < table.nFieldCount; ++field) changes.fieldNames.push_back(FieldName(table, field));
+  result.tables.push_back(changes);
 }
 
 void CompareBytes(const std::wstring& oldPath, const std::wstring& newPath, RegisterComparison& result) {
@@ -155,6 +163,30 @@ CompareOutcome CompareRegisterFiles(CEcrData& data, const std::wstring& oldPath,
   for (size_t t = 0; t < before.size() && t < after.size(); ++t) CompareTable(before[t], after[t], result);
   CompareBytes(oldPath, newPath, result);
   return COMPARE_DONE;
+}
+
+EditsKeptAcrossLoads::EditsKeptAcrossLoads(CEcrData& data)
+    : m_data(data), m_bLoaded(data.m_bLoaded), m_nChanges(data.m_nChanges) {
+  for (int t = 0; t < data.GetTableCount(); ++t) {
+    const stTable_t* table = data.GetTable(t);
+    KeptRows kept{table ? table->nRecordCount : 0, {}};
+    if (table && table->pRows && table->nRecordSize > 0)
+      kept.bytes.assign(table->pRows, table->pRows + static_cast<size_t>(table->nRecordCount) * table->nRecordSize);
+    m_tables.push_back(std::move(kept));
+  }
+}
+
+EditsKeptAcrossLoads::~EditsKeptAcrossLoads() {
+  // Parts of the file no field shows come back from the file itself.
+  m_data.Load(nullptr);
+  for (size_t t = 0; t < m_tables.size(); ++t) {
+    stTable_t* table = m_data.GetTable(static_cast<int>(t));
+    if (!table) continue;
+    table->nRecordCount = m_tables[t].nRecordCount;
+    if (table->pRows) std::copy(m_tables[t].bytes.begin(), m_tables[t].bytes.end(), table->pRows);
+  }
+  m_data.m_bLoaded = m_bLoaded;
+  m_data.m_nChanges = m_nChanges;
 }
 
 std::wstring TableName(const stTable_t& table) { return Caption(table.uId, table.szCaption); }
