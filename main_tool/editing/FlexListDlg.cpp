@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolTip>
+#include <memory>
 
 #include "common/TableImport.h"
 #include "history/History.h"
@@ -370,9 +371,13 @@ void CFlexListDlg::ShowHistoryButton() {
 
 void CFlexListDlg::OnHistory() {
   if (!OpensRecordCards()) return;
-  CHistoryDlg history(Context(), WindowNumber(), *m_pData, HasUnsavedChanges(), this);
-  history.DoModal();
-  if (history.Restored()) ShowRestoredFile();
+  // Versions new since the last listing are compared while the dialog is made.
+  const auto history = [this] {
+    const CWaitCursor wait;
+    return std::make_unique<CHistoryDlg>(Context(), WindowNumber(), *m_pData, HasUnsavedChanges(), this);
+  }();
+  history->DoModal();
+  if (history->Restored()) ShowRestoredFile();
   ShowHistoryButton();
 }
 

@@ -18,6 +18,29 @@ constexpr int kTemplateHeight = 560;
 constexpr QSize kUsefulSize(900, 700);
 constexpr int kListedIndexRole = Qt::UserRole;  // a version row's place in the history's list
 
+enum class Anchor { Scaled, ScaledOneLine, BottomRight };
+struct PlacedControl {
+  const CControlDef* def;
+  Anchor anchor;
+};
+const PlacedControl kPlaces[] = {
+    {&CHistoryDlg::kVersions, Anchor::Scaled},       {&CHistoryDlg::kTables, Anchor::ScaledOneLine},
+    {&CHistoryDlg::kNote, Anchor::ScaledOneLine},    {&CHistoryDlg::kChangedRecords, Anchor::Scaled},
+    {&CHistoryDlg::kDifferences, Anchor::Scaled},    {&CHistoryDlg::kRestore, Anchor::BottomRight},
+    {&CHistoryDlg::kClose, Anchor::BottomRight}};
+
+// The control's place in a window of `size`, from its place in the template.
+QRect PlaceIn(const PlacedControl& place, const QSize& size) {
+  const QRect& r = place.def->rect;
+  if (place.anchor == Anchor::BottomRight)
+    return QRect(size.width() - (kTemplateWidth - r.x()), size.height() - (kTemplateHeight - r.y()), r.width(),
+                 r.height());
+  const double sx = static_cast<double>(size.width()) / kTemplateWidth;
+  const double sy = static_cast<double>(size.height()) / kTemplateHeight;
+  const int height = place.anchor == Anchor::ScaledOneLine ? r.height() : qRound(r.height() * sy);
+  return QRect(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx), height);
+}
+
 QString Text(const std::wstring& text) { return QString::fromStdWString(text); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -47,9 +70,20 @@ CHistoryDlg::CHistoryDlg(const CScreenContext& context, int32_t windowNumber, CE
   setWindowTitle(QStringLiteral("History of %1").arg(Text(dataObject.m_strFile)));
   BuildControls();
   SetTemplateSize(kTemplateWidth, kTemplateHeight);
+  setMinimumSize(kTemplateWidth, kTemplateHeight);
   SetUsefulSize(kUsefulSize);
   resize(kUsefulSize);
   FillVersions();
+}
+
+int CHistoryDlg::LayoutChild(QWidget* control, int, int) {
+  const int id = ControlIdOf(control);
+  for (const PlacedControl& place : kPlaces)
+    if (place.def->id == id) {
+      control->setGeometry(PlaceIn(place, size()));
+      return 1;
+    }
+  return 0;
 }
 
 QColor CHistoryDlg::ChangedCellColour() { return QColor(255, 214, 140); }

@@ -43,6 +43,10 @@ class CHistoryDlg : public CEcrDialog {
   static QColor ChangedCellColour();
   bool Restored() const { return m_bRestored; }
 
+  // The lists and tables share the window's growth; the buttons keep to the
+  // bottom right corner.
+  int LayoutChild(QWidget* control, int dx, int dy) override;
+
  private:
   void BuildControls();
   void FillVersions();
