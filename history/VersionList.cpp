@@ -73,6 +73,15 @@ std::string EncodeOutcome(CompareOutcome outcome, const RegisterComparison& comp
   return text;
 }
 
+// A count of up to six digits followed by `separator` ('\0': the end).
+bool ReadCount(std::istream& in, int& count, char separator) {
+  std::string digits;
+  if (!std::getline(in, digits, separator ? separator : '\n')) return false;
+  if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  count = std::stoi(digits);
+  return separator || in.peek() == std::char_traits<char>::eof();
+}
+
 // The summary of a kept outcome; false when the line does not read or names
 // a table the object does not have (it is then compared again).
 bool DecodeSummary(CEcrData& data, const std::string& kept, std::wstring& summary) {
@@ -93,9 +102,9 @@ bool DecodeSummary(CEcrData& data, const std::string& kept, std::wstring& summar
   std::istringstream tables(cells[2]);
   for (std::string part; std::getline(tables, part, ',');) {
     TableChanges changes;
-    char end = 0;
-    if (std::sscanf(part.c_str(), "%d:%d:%d:%d%c", &changes.nTable, &changes.nChanged, &changes.nAdded,
-                    &changes.nRemoved, &end) != 4)
+    std::istringstream numbers(part);
+    if (!ReadCount(numbers, changes.nTable, ':') || !ReadCount(numbers, changes.nChanged, ':') ||
+        !ReadCount(numbers, changes.nAdded, ':') || !ReadCount(numbers, changes.nRemoved, '\0'))
       return false;
     const stTable_t* table = changes.nTable < data.GetTableCount() ? data.GetTable(changes.nTable) : nullptr;
     if (!table) return false;
