@@ -86,11 +86,27 @@ struct RecordPair {
   int nNew = -1;  // -1: the record was removed
 };
 
+// Whether every record of a keyed table kept its key and place: then
+// pairing by place is pairing by key, found on raw bytes without formatting
+// a key (the usual case, values edited).
+bool KeysInPlace(const stTable_t& before, const stTable_t& after) {
+  if (before.nRecordCount != after.nRecordCount || before.nRecordSize != after.nRecordSize) return false;
+  const int key = after.nSortField;
+  const size_t keySize = static_cast<size_t>(std::max(0, StorageSize(after.aFields[key])));
+  for (int record = 0; record < after.nRecordCount; ++record) {
+    const bool empty = RecordEmpty(before, record);
+    if (empty != RecordEmpty(after, record)) return false;
+    if (!empty && std::memcmp(FieldValue(before, record, key), FieldValue(after, record, key), keySize) != 0)
+      return false;
+  }
+  return true;
+}
+
 // A keyed table is sorted on saving, so its records are paired by key: a new
 // PLU moves the others down without changing them. Other tables pair by row.
 std::vector<RecordPair> PairRecords(const stTable_t& before, const stTable_t& after) {
   std::vector<RecordPair> pairs;
-  if (after.nSortField < 0 || before.nSortField != after.nSortField) {
+  if (after.nSortField < 0 || before.nSortField != after.nSortField || KeysInPlace(before, after)) {
     for (int record = 0; record < std::min(before.nRecordCount, after.nRecordCount); ++record)
       pairs.push_back({RecordEmpty(before, record) ? -1 : record, RecordEmpty(after, record) ? -1 : record});
     return pairs;
