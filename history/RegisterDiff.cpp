@@ -139,6 +139,8 @@ void CompareTable(const TableSnapshot& before, const TableSnapshot& after, Regis
     if (pair.nOld >= 0 && pair.nNew >= 0 && SameRow(before.table, pair.nOld, table, pair.nNew)) continue;
     bool changed = false;
     RecordDifference record{after.nIndex, pair.nNew < 0 ? pair.nOld : pair.nNew, {}, {}};
+    record.oldTexts.reserve(static_cast<size_t>(table.nFieldCount));
+    record.newTexts.reserve(static_cast<size_t>(table.nFieldCount));
     for (int field = 0; field < table.nFieldCount; ++field) {
       record.oldTexts.push_back(pair.nOld < 0 ? L"" : Shown(before.table, pair.nOld, field));
       record.newTexts.push_back(pair.nNew < 0 ? L"" : Shown(table, pair.nNew, field));
