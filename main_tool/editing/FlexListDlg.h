@@ -1,9 +1,9 @@
 // Windows 17 to 21 and 24, the table editor: the tables of one data object of
 // the model library in a list, the selected table in the grid, and Update
 // (write the register file), Sort, Dump (export the table as text), Import
-// CSV, History (the file's kept versions) and Back. Entered values go straight into the object's rows; only
-// Update writes them to the file. The report viewer (24) shows the CSV
-// report store read-only.
+// CSV, History (the file's kept versions) and Back. Entered values go
+// straight into the object's rows; only Update writes them to the file. The
+// report viewer (24) shows the CSV report store read-only.
 #pragma once
 
 #include <vector>
