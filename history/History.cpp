@@ -16,6 +16,7 @@
 namespace history {
 
 const wchar_t kHistoryFolder[] = L"History";
+const wchar_t kSummaryFileName[] = L"summaries.lst";
 
 namespace {
 
@@ -33,20 +34,9 @@ constexpr int kNumberTries = 100;
 
 std::string Utf8(const std::wstring& text) { return platform::WideToUtf8(text); }
 
-uint64_t HashBytes(const std::vector<uint8_t>& bytes) {
-  uint64_t hash = 1469598103934665603ULL;  // FNV-1a
-  for (uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ULL;
-  return hash;
-}
-
 int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-// Kept names ignore case as every look-up in a data folder does.
-std::wstring FileFolder(const std::wstring& dataFolder, const std::wstring& name) {
-  return platform::JoinPath(platform::JoinPath(dataFolder, kHistoryFolder), platform::ToUpper(name));
 }
 
 std::wstring VersionFileName(int number) {
@@ -167,6 +157,17 @@ void RemoveFile(const std::wstring& path) {
 
 }  // namespace
 
+// Kept names ignore case as every look-up in a data folder does.
+std::wstring VersionFolder(const std::wstring& dataFolder, const std::wstring& name) {
+  return platform::JoinPath(platform::JoinPath(dataFolder, kHistoryFolder), platform::ToUpper(name));
+}
+
+uint64_t HashBytes(const std::vector<uint8_t>& bytes) {
+  uint64_t hash = 1469598103934665603ULL;  // FNV-1a
+  for (uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ULL;
+  return hash;
+}
+
 Retention ReadRetention(const std::wstring& profilePath) {
   Retention retention;
   auto number = [&](const wchar_t* key, int fallback) {
@@ -181,7 +182,7 @@ Retention ReadRetention(const std::wstring& profilePath) {
 }
 
 std::vector<Version> ListVersions(const std::wstring& dataFolder, const std::wstring& name) {
-  const std::wstring folder = FileFolder(dataFolder, name);
+  const std::wstring folder = VersionFolder(dataFolder, name);
   std::vector<Version> versions;
   std::vector<uint8_t> index;
   platform::ReadFileWithin(platform::JoinPath(folder, kIndexName), index, kMaxKeptBytes);
@@ -205,7 +206,7 @@ std::vector<Version> ListVersions(const std::wstring& dataFolder, const std::wst
   std::error_code code;
   for (fs::directory_iterator it(platform::NativePath(folder), code), end; !code && it != end; it.increment(code)) {
     const std::wstring entry = platform::FromNativePath(it->path().filename().string());
-    if (entry == kIndexName || platform::IsWriteTemporaryName(entry)) continue;
+    if (entry == kIndexName || entry == kSummaryFileName || platform::IsWriteTemporaryName(entry)) continue;
     if (std::find(listed.begin(), listed.end(), entry) != listed.end()) continue;
     Version foreign;
     foreign.strPath = platform::JoinPath(folder, entry);
@@ -244,7 +245,7 @@ bool KeepVersion(const std::wstring& path, const KeepRequest& request, std::stri
     return false;
   }
   const std::wstring dataFolder = platform::FolderOf(resolved);
-  const std::wstring folder = FileFolder(dataFolder, name);
+  const std::wstring folder = VersionFolder(dataFolder, name);
   std::string problem;
   if (!MakeFolder(folder, problem)) {
     error = what + problem;
@@ -294,7 +295,7 @@ void PruneVersions(const std::wstring& dataFolder, const std::wstring& name, con
     (recent ? kept : dropped).push_back(versions[i]);
   }
   // The index goes first: a version it no longer names is merely a stray file.
-  if (dropped.empty() || !WriteIndex(FileFolder(dataFolder, name), kept)) return;
+  if (dropped.empty() || !WriteIndex(VersionFolder(dataFolder, name), kept)) return;
   for (const Version& v : dropped) RemoveFile(v.strPath);
 }
 

@@ -12,6 +12,9 @@
 namespace history {
 
 extern const wchar_t kHistoryFolder[];  // "History"
+// Beside a file's versions: what replacing one version by the next changed,
+// worked out once so that long histories list quickly.
+extern const wchar_t kSummaryFileName[];  // "summaries.lst"
 
 // How long versions stay: every version younger than nDays, and at least the
 // last nKeepLast of each file whatever their age. The newest is never pruned.
@@ -65,6 +68,12 @@ bool RestoreVersion(const std::wstring& path, const Version& version, const Keep
 // Removes the versions the retention lets go; the newest always stays.
 void PruneVersions(const std::wstring& dataFolder, const std::wstring& name, const Retention& retention,
                    int64_t nNowNs);
+
+// The folder that keeps the versions of the file `name` of the data folder.
+std::wstring VersionFolder(const std::wstring& dataFolder, const std::wstring& name);
+
+// The hash the index keeps of a version's bytes.
+uint64_t HashBytes(const std::vector<uint8_t>& bytes);
 
 // "2026-12-13 08:10:05" in local time.
 std::string FormatTime(int64_t nTimeNs);

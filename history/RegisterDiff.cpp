@@ -18,6 +18,7 @@ constexpr size_t kMaxListedOffsets = 64;
 
 // A loaded table with its own copy of the rows, so a second load does not overwrite them.
 struct TableSnapshot {
+  int nIndex;  // in the data object
   stTable_t table;
   std::vector<uint8_t> rows;
 };
@@ -34,7 +35,7 @@ bool LoadAs(CEcrData& data, const std::wstring& path, std::vector<TableSnapshot>
   for (int t = 0; t < data.GetTableCount(); ++t) {
     const stTable_t* table = data.GetTable(t);
     if (!table) continue;
-    TableSnapshot snapshot{*table, {}};
+    TableSnapshot snapshot{t, *table, {}};
     if (table->pRows && table->nRecordSize > 0)
       snapshot.rows.assign(table->pRows, table->pRows + static_cast<size_t>(table->nRecordCount) * table->nRecordSize);
     tables.push_back(std::move(snapshot));
@@ -45,6 +46,10 @@ bool LoadAs(CEcrData& data, const std::wstring& path, std::vector<TableSnapshot>
 
 std::wstring Caption(uint32_t id, const wchar_t* fallback) {
   return CaptionTextOr(WND_TABLE_CAPTIONS, static_cast<int32_t>(id), fallback);
+}
+
+std::wstring FieldName(const stTable_t& table, int field) {
+  return Caption(table.aFields[field].uId, table.aFields[field].szCaption);
 }
 
 std::wstring Shown(const stTable_t& table, int record, int field) {
@@ -81,11 +86,27 @@ struct RecordPair {
   int nNew = -1;  // -1: the record was removed
 };
 
+// Whether every record of a keyed table kept its key and place: then
+// pairing by place is pairing by key, found on raw bytes without formatting
+// a key (the usual case, values edited).
+bool KeysInPlace(const stTable_t& before, const stTable_t& after) {
+  if (before.nRecordCount != after.nRecordCount || before.nRecordSize != after.nRecordSize) return false;
+  const int key = after.nSortField;
+  const size_t keySize = static_cast<size_t>(std::max(0, StorageSize(after.aFields[key])));
+  for (int record = 0; record < after.nRecordCount; ++record) {
+    const bool empty = RecordEmpty(before, record);
+    if (empty != RecordEmpty(after, record)) return false;
+    if (!empty && std::memcmp(FieldValue(before, record, key), FieldValue(after, record, key), keySize) != 0)
+      return false;
+  }
+  return true;
+}
+
 // A keyed table is sorted on saving, so its records are paired by key: a new
 // PLU moves the others down without changing them. Other tables pair by row.
 std::vector<RecordPair> PairRecords(const stTable_t& before, const stTable_t& after) {
   std::vector<RecordPair> pairs;
-  if (after.nSortField < 0 || before.nSortField != after.nSortField) {
+  if (after.nSortField < 0 || before.nSortField != after.nSortField || KeysInPlace(before, after)) {
     for (int record = 0; record < std::min(before.nRecordCount, after.nRecordCount); ++record)
       pairs.push_back({RecordEmpty(before, record) ? -1 : record, RecordEmpty(after, record) ? -1 : record});
     return pairs;
@@ -111,24 +132,31 @@ void CompareTable(const TableSnapshot& before, const TableSnapshot& after, Regis
   if (before.rows.empty() || after.rows.empty()) return;
   const stTable_t& table = after.table;
   TableChanges changes;
-  changes.strTable = Caption(table.uId, table.szCaption);
+  changes.nTable = after.nIndex;
+  changes.strTable = TableName(table);
   for (const RecordPair& pair : PairRecords(before.table, table)) {
     if (pair.nOld < 0 && pair.nNew < 0) continue;
     if (pair.nOld >= 0 && pair.nNew >= 0 && SameRow(before.table, pair.nOld, table, pair.nNew)) continue;
     bool changed = false;
+    RecordDifference record{after.nIndex, pair.nNew < 0 ? pair.nOld : pair.nNew, {}, {}};
+    record.oldTexts.reserve(static_cast<size_t>(table.nFieldCount));
+    record.newTexts.reserve(static_cast<size_t>(table.nFieldCount));
     for (int field = 0; field < table.nFieldCount; ++field) {
-      const std::wstring oldText = pair.nOld < 0 ? L"" : Shown(before.table, pair.nOld, field);
-      const std::wstring newText = pair.nNew < 0 ? L"" : Shown(table, pair.nNew, field);
-      if (oldText == newText) continue;
+      record.oldTexts.push_back(pair.nOld < 0 ? L"" : Shown(before.table, pair.nOld, field));
+      record.newTexts.push_back(pair.nNew < 0 ? L"" : Shown(table, pair.nNew, field));
+      if (record.oldTexts.back() == record.newTexts.back()) continue;
       changed = true;
-      result.fields.push_back({changes.strTable, pair.nNew < 0 ? pair.nOld : pair.nNew,
-                               Caption(table.aFields[field].uId, table.aFields[field].szCaption), oldText, newText});
+      result.fields.push_back({changes.strTable, record.nRecord, FieldName(table, field), record.oldTexts.back(),
+                               record.newTexts.back()});
     }
+    if (changed) result.records.push_back(std::move(record));
     if (pair.nOld < 0) ++changes.nAdded;
     else if (pair.nNew < 0) ++changes.nRemoved;
     else if (changed) ++changes.nChanged;
   }
-  if (changes.nChanged || changes.nAdded || changes.nRemoved) result.tables.push_back(changes);
+  if (!changes.nChanged && !changes.nAdded && !changes.nRemoved) return;
+  for (int field = 0; field < table.nFieldCount; ++field) changes.fieldNames.push_back(FieldName(table, field));
+  result.tables.push_back(changes);
 }
 
 void CompareBytes(const std::wstring& oldPath, const std::wstring& newPath, RegisterComparison& result) {
@@ -154,6 +182,32 @@ CompareOutcome CompareRegisterFiles(CEcrData& data, const std::wstring& oldPath,
   CompareBytes(oldPath, newPath, result);
   return COMPARE_DONE;
 }
+
+EditsKeptAcrossLoads::EditsKeptAcrossLoads(CEcrData& data)
+    : m_data(data), m_bLoaded(data.m_bLoaded), m_nChanges(data.m_nChanges) {
+  for (int t = 0; t < data.GetTableCount(); ++t) {
+    const stTable_t* table = data.GetTable(t);
+    KeptRows kept{table ? table->nRecordCount : 0, {}};
+    if (table && table->pRows && table->nRecordSize > 0)
+      kept.bytes.assign(table->pRows, table->pRows + static_cast<size_t>(table->nRecordCount) * table->nRecordSize);
+    m_tables.push_back(std::move(kept));
+  }
+}
+
+EditsKeptAcrossLoads::~EditsKeptAcrossLoads() {
+  // Parts of the file no field shows come back from the file itself.
+  m_data.Load(nullptr);
+  for (size_t t = 0; t < m_tables.size(); ++t) {
+    stTable_t* table = m_data.GetTable(static_cast<int>(t));
+    if (!table) continue;
+    table->nRecordCount = m_tables[t].nRecordCount;
+    if (table->pRows) std::copy(m_tables[t].bytes.begin(), m_tables[t].bytes.end(), table->pRows);
+  }
+  m_data.m_bLoaded = m_bLoaded;
+  m_data.m_nChanges = m_nChanges;
+}
+
+std::wstring TableName(const stTable_t& table) { return Caption(table.uId, table.szCaption); }
 
 std::vector<std::wstring> DescribeDifferences(const RegisterComparison& result) {
   std::vector<std::wstring> lines;

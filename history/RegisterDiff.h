@@ -19,14 +19,26 @@ struct FieldDifference {
 };
 
 struct TableChanges {
+  int nTable = -1;         // the data object's table index
   std::wstring strTable;
+  std::vector<std::wstring> fieldNames;  // captions of the table's fields
   int nChanged = 0;  // records with a changed field that were and stay in use
   int nAdded = 0;    // records empty before
   int nRemoved = 0;  // records empty after
 };
 
+// A record that differs, every field as each side shows it ("" on the side
+// where the record is empty): a grid of the changed records.
+struct RecordDifference {
+  int nTable = -1;
+  int nRecord = 0;  // as in FieldDifference
+  std::vector<std::wstring> oldTexts;
+  std::vector<std::wstring> newTexts;
+};
+
 struct RegisterComparison {
   std::vector<FieldDifference> fields;
+  std::vector<RecordDifference> records;
   std::vector<TableChanges> tables;   // only tables with a change
   std::vector<size_t> otherOffsets;   // differing bytes when no field shows a difference
   bool bSameBytes = true;
@@ -39,6 +51,31 @@ enum CompareOutcome { COMPARE_DONE, COMPARE_OLD_UNLOADABLE, COMPARE_NEW_UNLOADAB
 // its folder and file name as they were; a caller that edits it reloads it.
 CompareOutcome CompareRegisterFiles(CEcrData& data, const std::wstring& oldPath, const std::wstring& newPath,
                                     RegisterComparison& result);
+
+// Comparisons load other files into the object whose tables an editor shows.
+// While one of these lives they may: when it goes, the object reads its own
+// file again and gets back the rows, record counts, loaded flag and count of
+// changes it had, so edits not yet saved survive.
+class EditsKeptAcrossLoads {
+ public:
+  explicit EditsKeptAcrossLoads(CEcrData& data);
+  ~EditsKeptAcrossLoads();
+  EditsKeptAcrossLoads(const EditsKeptAcrossLoads&) = delete;
+  EditsKeptAcrossLoads& operator=(const EditsKeptAcrossLoads&) = delete;
+
+ private:
+  struct KeptRows {
+    int nRecordCount;
+    std::vector<uint8_t> bytes;
+  };
+  CEcrData& m_data;
+  std::vector<KeptRows> m_tables;  // by table index
+  int m_bLoaded;
+  int m_nChanges;
+};
+
+// A table's name in comparisons: its caption as the editor shows it.
+std::wstring TableName(const stTable_t& table);
 
 // One line per difference: table, record, field, old text, new text
 // (tab-separated), then "byte\t0xOFFSET\tno field shows it" for the bytes.

@@ -1,6 +1,8 @@
 // Keeping a version before a PLU file of 1,000 records is replaced (target:
 // under 2 ms), comparing two such files field by field (under 20 ms), and
-// listing a history of 1,000 versions (under 100 ms).
+// listing a history of 1,000 versions (under 100 ms): of a report by name,
+// and of a PLU file with what each version changed, as `ecrtool history`
+// lists it.
 #include <cstdio>
 #include <filesystem>
 
@@ -9,6 +11,7 @@
 #include "common/LibrarySession.h"
 #include "history/History.h"
 #include "history/RegisterDiff.h"
+#include "history/VersionList.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -85,6 +88,50 @@ void BenchList(const std::wstring& folder) {
   Report(what, Summarise(samples), kRuns, "< 100 ms");
 }
 
+// 1,000 versions of the PLU file, each with one price changed.
+bool KeepPriceChanges(CEcrData& plu, const std::wstring& path) {
+  stTable_t* table = plu.GetTable(kPluTable);
+  history::KeepRequest request;
+  request.strAction = L"update";
+  request.retention.nKeepLast = kListedVersions;
+  std::string error;
+  std::wstring message;
+  for (int i = 0; i < kListedVersions; ++i) {
+    if (!history::KeepVersion(path, request, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return false;
+    }
+    if (!table || !EnterValue(*table, kPriceField, i % table->nRecordCount, std::to_wstring(7000 + i), message) ||
+        !plu.Save(nullptr))
+      return false;
+  }
+  return true;
+}
+
+void BenchListSummaries(CEcrData& plu, const std::wstring& folder) {
+  const std::wstring path = platform::JoinPath(folder, plu.m_strFile);
+  std::filesystem::remove_all(platform::NativePath(history::VersionFolder(folder, plu.m_strFile)));
+  if (!KeepPriceChanges(plu, path)) {
+    std::fprintf(stderr, "cannot keep the PLU versions\n");
+    return;
+  }
+  // The first listing compares every version with the next; later ones read
+  // what it found.
+  int64_t start = NowNs();
+  size_t listed = history::ListVersionsWithSummaries(&plu, folder, plu.m_strFile).size();
+  const double first = Since(start);
+  std::vector<double> samples;
+  for (int run = 0; run < kRuns; ++run) {
+    start = NowNs();
+    listed = history::ListVersionsWithSummaries(&plu, folder, plu.m_strFile).size();
+    samples.push_back(Since(start));
+  }
+  char what[64];
+  std::snprintf(what, sizeof what, "list %zu PLU versions with summaries", listed);
+  Report(what, Summarise(samples), kRuns, "< 100 ms");
+  std::printf("%-40s %6.2f ms (once, when the versions are new)\n", "  the first listing", first);
+}
+
 }  // namespace
 
 int main() {
@@ -114,6 +161,7 @@ int main() {
   if (!WriteFullPluFile(*plu, 5000)) return 1;
   BenchDiff(*plu, everyPrice, pluPath, "compare full PLU files, every price");
   BenchList(data);
+  BenchListSummaries(*plu, data);
   std::filesystem::remove_all(root);
   return 0;
 }

@@ -10,12 +10,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolTip>
+#include <memory>
 
 #include "common/KeyedRecords.h"
 #include "common/TableImport.h"
+#include "history/History.h"
 #include "main_tool/editing/CardDlg.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/EcrGridModel.h"
+#include "main_tool/editing/HistoryDlg.h"
 #include "main_tool/editing/ValueEntry.h"
 #include "main_tool/widgets/CaptionFont.h"
 #include "main_tool/widgets/ControlId.h"
@@ -46,7 +49,7 @@ constexpr int32_t kDuplicateKeyCaption = 23;
 
 // The buttons; captions are bound in this order.
 const CControlDef* const kButtons[] = {&CFlexListDlg::kSort, &CFlexListDlg::kImportCsv, &CFlexListDlg::kUpdate,
-                                       &CFlexListDlg::kBack, &CFlexListDlg::kDump};
+                                       &CFlexListDlg::kBack, &CFlexListDlg::kDump, &CFlexListDlg::kHistory};
 
 const QString kDumpFilter = QStringLiteral("Text Files (*.txt);;Csv Files (*.csv);;All Files (*)");
 
@@ -93,7 +96,7 @@ void CFlexListDlg::BuildControls() {
   const std::pair<const CControlDef*, void (CFlexListDlg::*)()> handlers[] = {
       {&kSort, &CFlexListDlg::OnSort},     {&kImportCsv, &CFlexListDlg::OnImportCsv},
       {&kUpdate, &CFlexListDlg::OnUpdate}, {&kBack, &CFlexListDlg::OnBack},
-      {&kDump, &CFlexListDlg::OnDump}};
+      {&kDump, &CFlexListDlg::OnDump},     {&kHistory, &CFlexListDlg::OnHistory}};
   for (const auto& [def, handler] : handlers) {
     auto* button = PlaceControl<QPushButton>(this, *def);
     button->setAutoDefault(false);
@@ -170,6 +173,7 @@ void CFlexListDlg::Initialise() {
   Button(kUpdate)->setEnabled(shown && m_pData->m_bLoaded &&
                                  (m_pData->m_nKind == KIND_REGISTER || m_pData->m_nKind == KIND_REGISTER_ALT));
   Button(kDump)->setVisible(shown && m_pData->m_nKind != KIND_CSV_REPORTS);
+  ShowHistoryButton();
   ShowTableButtons(shown ? first : nullptr);
   if (Context().bAutoPopup) PostRecordCard();
 }
@@ -270,6 +274,7 @@ void CFlexListDlg::ReportSave(bool saved) {
     m_pGrid->Model()->History().Clear();
     m_lstChangedTables.assign(m_lstChangedTables.size(), false);
     ShowUnsavedState();
+    ShowHistoryButton();
     const QString leftOut = LeftOutRowsText();
     EcrMessageBox(this, Context().CaptionText(WindowNumber(), 6, L"Update Success") + leftOut, MsgButtons::Ok,
                   leftOut.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
@@ -418,6 +423,36 @@ void CFlexListDlg::ShowImportRefusals(const std::vector<ImportRefusal>& refusals
 }
 
 void CFlexListDlg::OnBack() { Context().Post(new CShowWindowEvent(kFunctionMenu)); }
+
+void CFlexListDlg::ShowHistoryButton() {
+  const bool registerFile = OpensRecordCards() && !m_pData->m_strFolder.empty();
+  Button(kHistory)->setVisible(registerFile);
+  Button(kHistory)->setEnabled(registerFile &&
+                               !history::ListVersions(m_pData->m_strFolder, m_pData->m_strFile).empty());
+}
+
+void CFlexListDlg::OnHistory() {
+  if (!OpensRecordCards()) return;
+  // Versions new since the last listing are compared while the dialog is made.
+  const auto history = [this] {
+    const CWaitCursor wait;
+    return std::make_unique<CHistoryDlg>(Context(), WindowNumber(), *m_pData, HasUnsavedChanges(), this);
+  }();
+  history->DoModal();
+  if (history->Restored()) ShowRestoredFile();
+  ShowHistoryButton();
+}
+
+void CFlexListDlg::ShowRestoredFile() {
+  const CWaitCursor wait;
+  const CEcrGrid::Place place = m_pGrid->CurrentPlace();
+  m_pData->Load(nullptr);
+  m_pData->m_nChanges = 0;
+  m_pGrid->Model()->History().Clear();
+  m_lstChangedTables.assign(m_lstChangedTables.size(), false);
+  ShowUnsavedState();
+  ReloadGridAt(place, false);
+}
 
 void CFlexListDlg::OnTableSelected() {
   if (SelectedTableIndex() < 0) return;

@@ -1,9 +1,9 @@
 // Windows 17 to 21 and 24, the table editor: the tables of one data object of
 // the model library in a list, the selected table in the grid, and Update
 // (write the register file), Sort, Dump (export the table as text), Import
-// CSV and Back. Entered values go straight into the object's rows; only
-// Update writes them to the file. The report viewer (24) shows the CSV
-// report store read-only.
+// CSV, History (the file's kept versions) and Back. Entered values go
+// straight into the object's rows; only Update writes them to the file. The
+// report viewer (24) shows the CSV report store read-only.
 #pragma once
 
 #include <vector>
@@ -30,6 +30,7 @@ class CFlexListDlg : public CEcrDialog {
   static constexpr CControlDef kUpdate{1013, QRect(460, 396, 80, 30), 2, "更新"};
   static constexpr CControlDef kBack{1016, QRect(550, 396, 80, 30), 3, "戻る"};
   static constexpr CControlDef kDump{1021, QRect(10, 396, 80, 30), 4, "ダンプ"};
+  static constexpr CControlDef kHistory{1246, QRect(280, 396, 80, 30), 10, "History…"};
 
   // `dataObject` is the model library's object of the window number, null when
   // the library has none (the window then says so and returns to the menu).
@@ -96,6 +97,11 @@ class CFlexListDlg : public CEcrDialog {
   void OnImportCsv();
   void ShowImportRefusals(const std::vector<ImportRefusal>& refusals);
   void OnBack();
+  // History is offered for a register file with kept versions.
+  void ShowHistoryButton();
+  void OnHistory();
+  // After a restore: the file's values replace the edits in the object and the grid.
+  void ShowRestoredFile();
   void OnTableSelected();
   void OnRecordCard(int record);
   void OnEditColumnCaption(int column);

@@ -107,6 +107,30 @@ TEST_F(HistoryTest, SetAndImportKeepThePreviousBytesWithTheirAction) {
   EXPECT_EQ("PLU.ECR\t3\n", Tool({"history", Data()}).strOut);
 }
 
+TEST_F(HistoryTest, LaterListingsReadWhatTheFirstFoundAndCompareAgainWhereThatIsDamaged) {
+  ASSERT_EQ(0, SetPrice("0", "1999").nExit);
+  ASSERT_EQ(0, SetPrice("1", "2999").nExit);
+  const ToolRun first = Tool({"history", Data(), "PLU"});
+  ASSERT_EQ(0, first.nExit) << first.strErr;
+  ASSERT_EQ(2u, first.Lines().size()) << first.strOut;
+  EXPECT_EQ(first.strOut, Tool({"history", Data(), "PLU"}).strOut);
+
+  // What was found is read back, not found again: a kept outcome altered by
+  // hand shows.
+  const std::string summaries = Data() + "History/PLU.ECR/summaries.lst";
+  std::string kept = Text(ReadBytes(summaries));
+  const size_t count = kept.find(":1:0:0");
+  ASSERT_NE(std::string::npos, count) << kept;
+  kept.replace(count, 6, ":7:0:0");
+  WriteBytes(summaries, std::vector<uint8_t>(kept.begin(), kept.end()));
+  EXPECT_NE(std::string::npos, Tool({"history", Data(), "PLU"}).strOut.find("PLU SETTING: 7 records changed"));
+
+  const std::string damaged = "0123\tnot\ta\tkey\n\t\t\t\t9\t2\tx:y\n" + std::string(40, '\xff');
+  WriteBytes(summaries, std::vector<uint8_t>(damaged.begin(), damaged.end()));
+  EXPECT_EQ(first.strOut, Tool({"history", Data(), "PLU"}).strOut);
+  EXPECT_EQ(first.strOut, Tool({"history", Data(), "PLU"}).strOut) << "the damaged lines were replaced";
+}
+
 TEST_F(HistoryTest, IdenticalConsecutiveVersionsAreKeptOnce) {
   for (int i = 0; i < 4; ++i) ASSERT_EQ(0, SetPrice("0", "1999").nExit);
   EXPECT_EQ(2u, Tool({"history", Data(), kPlu}).Lines().size());

@@ -4,6 +4,7 @@
 
 #include "common/LibrarySession.h"
 #include "history/RegisterDiff.h"
+#include "history/VersionList.h"
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
@@ -71,16 +72,6 @@ const history::Version* FindVersion(const std::vector<history::Version>& version
   return nullptr;
 }
 
-// What replacing the version by `nextPath` changed, for the listing.
-std::wstring Summary(HistorySession& s, const history::Version& version, const std::wstring& nextPath) {
-  if (!s.pData) return L"";
-  if (!platform::GetFileStatus(nextPath).bExists) return L"file removed";
-  history::RegisterComparison comparison;
-  if (history::CompareRegisterFiles(*s.pData, version.strPath, nextPath, comparison) != history::COMPARE_DONE)
-    return L"not comparable";
-  return history::SummarizeChanges(comparison);
-}
-
 int ListFiles(HistorySession& s) {
   for (const std::wstring& name : history::ListKeptFiles(s.strFolder))
     PrintLine(name + L"\t" + std::to_wstring(history::ListVersions(s.strFolder, name).size()));
@@ -89,22 +80,15 @@ int ListFiles(HistorySession& s) {
 
 int ListHistory(HistorySession& s) {
   if (s.strFile.empty()) return ListFiles(s);
-  const std::vector<history::Version> versions = history::ListVersions(s.strFolder, s.strFile);
-  for (size_t i = 0; i < versions.size(); ++i) {
-    const history::Version& v = versions[i];
+  for (const history::ListedVersion& listed : history::ListVersionsWithSummaries(s.pData, s.strFolder, s.strFile)) {
+    const history::Version& v = listed.version;
     if (!v.strDamage.empty()) {
       PrintLine(L"?\tdamaged\t" + platform::Utf8ToWide(v.strDamage));
       continue;
     }
-    std::wstring next = s.FilePath();
-    for (size_t j = i + 1; j < versions.size(); ++j)
-      if (versions[j].strDamage.empty()) {
-        next = versions[j].strPath;
-        break;
-      }
     PrintLine(std::to_wstring(v.nNumber) + L"\t" + platform::Utf8ToWide(history::FormatTime(v.nTimeNs)) + L"\t" +
               v.strAction + (v.strPort.empty() ? L"" : L" " + v.strPort) + L"\t" + std::to_wstring(v.nSize) + L"\t" +
-              Summary(s, v, next));
+              listed.strSummary);
   }
   return EXIT_OK;
 }
