@@ -270,10 +270,7 @@ bool CFlexListDlg::SaveAndReport() {
 
 void CFlexListDlg::ReportSave(bool saved) {
   if (saved) {
-    m_pData->m_nChanges = 0;
-    m_pGrid->Model()->History().Clear();
-    m_lstChangedTables.assign(m_lstChangedTables.size(), false);
-    ShowUnsavedState();
+    ForgetEdits();
     ShowHistoryButton();
     const QString leftOut = LeftOutRowsText();
     EcrMessageBox(this, Context().CaptionText(WindowNumber(), 6, L"Update Success") + leftOut, MsgButtons::Ok,
@@ -447,11 +444,16 @@ void CFlexListDlg::ShowRestoredFile() {
   const CWaitCursor wait;
   const CEcrGrid::Place place = m_pGrid->CurrentPlace();
   m_pData->Load(nullptr);
+  ForgetEdits();
+  ReloadGridAt(place, false);
+}
+
+// The object now holds its file: nothing unsaved, nothing to undo.
+void CFlexListDlg::ForgetEdits() {
   m_pData->m_nChanges = 0;
   m_pGrid->Model()->History().Clear();
   m_lstChangedTables.assign(m_lstChangedTables.size(), false);
   ShowUnsavedState();
-  ReloadGridAt(place, false);
 }
 
 void CFlexListDlg::OnTableSelected() {

@@ -101,6 +101,7 @@ class CFlexListDlg : public CEcrDialog {
   void ShowHistoryButton();
   void OnHistory();
   // After a restore: the file's values replace the edits in the object and the grid.
+  void ForgetEdits();
   void ShowRestoredFile();
   void OnTableSelected();
   void OnRecordCard(int record);
