@@ -80,6 +80,8 @@ class CFlexListDlg : public CEcrDialog {
   void ReportSave(bool saved);
   // The table on display has unsaved changes: marked in the list and title.
   void MarkTableChanged();
+  // After an undo or redo: back at the saved state nothing is marked.
+  void OnHistoryStepped(const stTable_t* table);
   void ShowUnsavedState();
   void OnSort();
   void OnDump();
