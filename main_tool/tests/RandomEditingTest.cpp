@@ -48,7 +48,7 @@ namespace {
 
 constexpr int32_t kFunctionMenu = 16;
 constexpr int32_t kEditorWindows[] = {17, 18, 19, 20, 21};
-constexpr int kActionsPerEditor = 1100;
+constexpr int kActionsPerEditor = 1000;
 constexpr char kSeedVariable[] = "ECR_RANDOM_EDITING_SEED";
 constexpr char kTraceVariable[] = "ECR_RANDOM_EDITING_TRACE";  // set: each action on standard error
 
@@ -352,43 +352,80 @@ class RandomUser {
   RandomUser(CFlexListDlg& editor, EditingOracle& oracle, std::mt19937& random, QStringList& messages)
       : m_editor(editor), m_oracle(oracle), m_random(random), m_messages(messages) {}
 
-  void Act() { Act(Below(100)); }
-  void UpdateNow() { Act(99); }
+  void Act() {
+    int total = 0;
+    for (const WeightedAction& entry : kMix) total += entry.weight;
+    int pick = Below(total);
+    for (const WeightedAction& entry : kMix) {
+      if (pick < entry.weight) return Perform(entry.action);
+      pick -= entry.weight;
+    }
+  }
+  void UpdateNow() { Perform(Action::Update); }
+  void ShowTable(int row) {
+    m_nNextTable = row;
+    Perform(Action::SwitchTable);
+  }
 
  private:
-  void Act(int pick) {
+  // Which actions a user takes how often.
+  enum class Action {
+    Click,
+    Type,
+    DeleteRange,
+    DeleteColumn,
+    CopyAndPaste,
+    PasteTyped,
+    History,
+    Card,
+    SwitchTable,
+    Update
+  };
+  struct WeightedAction {
+    Action action;
+    int weight;
+  };
+  static constexpr WeightedAction kMix[] = {
+      {Action::Click, 22},        {Action::Type, 30},      {Action::DeleteRange, 8}, {Action::DeleteColumn, 4},
+      {Action::CopyAndPaste, 10}, {Action::PasteTyped, 4}, {Action::History, 10},    {Action::Card, 5},
+      {Action::SwitchTable, 4},   {Action::Update, 3}};
+
+  std::string Do(Action action, CellAims& aim) {
+    switch (action) {
+      case Action::Click:
+        return ClickCell(aim);
+      case Action::Type:
+        return TypeIntoFocusCell(aim);
+      case Action::DeleteRange:
+        return DeleteRange(aim);
+      case Action::DeleteColumn:
+        return DeleteColumn(aim);
+      case Action::CopyAndPaste:
+        return CopyAndPaste(aim);
+      case Action::PasteTyped:
+        return PasteTyped(aim);
+      case Action::History:
+        return StepHistory();
+      case Action::Card:
+        return EditOnCard(aim);
+      case Action::SwitchTable:
+        return SwitchTable();
+      case Action::Update:
+        return Update();
+    }
+    return std::string();
+  }
+
+  void Perform(Action action) {
     m_oracle.Before();
     CellAims aim;
     AimAtOpenEditor(aim);
-    bool mayMoveRows = false;
-    std::string action;
-    if (pick < 22)
-      action = ClickCell(aim);
-    else if (pick < 52)
-      action = TypeIntoFocusCell(aim);
-    else if (pick < 60)
-      action = DeleteRange(aim);
-    else if (pick < 64)
-      action = DeleteColumn(aim);
-    else if (pick < 74)
-      action = CopyAndPaste(aim);
-    else if (pick < 78)
-      action = PasteTyped(aim);
-    else if (pick < 88) {
-      action = StepHistory();
-      mayMoveRows = true;
-    } else if (pick < 93)
-      action = EditOnCard(aim);
-    else if (pick < 97)
-      action = SwitchTable();
-    else {
-      action = Update();
-      mayMoveRows = true;
-    }
+    const std::string done = Do(action, aim);
     ProcessAll();
-    if (std::getenv(kTraceVariable)) Trace(action, aim);
-    m_oracle.After(action, aim, mayMoveRows);
-    if (action == "Update" && m_messages.contains(QStringLiteral("Update Success"))) m_oracle.Saved();
+    if (std::getenv(kTraceVariable)) Trace(done, aim);
+    // Undo and redo restore whole rows; Update sorts the PLUs.
+    m_oracle.After(done, aim, action == Action::History || action == Action::Update);
+    if (action == Action::Update && m_messages.contains(QStringLiteral("Update Success"))) m_oracle.Saved();
     m_messages.clear();
   }
 
@@ -613,7 +650,8 @@ class RandomUser {
 
   std::string SwitchTable() {
     QListWidget* list = m_editor.TableList();
-    QListWidgetItem* item = list->item(Below(list->count()));
+    QListWidgetItem* item = list->item(m_nNextTable >= 0 ? m_nNextTable : Below(list->count()));
+    m_nNextTable = -1;
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     return "switch of tables";
@@ -710,6 +748,7 @@ class RandomUser {
   EditingOracle& m_oracle;
   std::mt19937& m_random;
   QStringList& m_messages;
+  int m_nNextTable = -1;  // the list entry the next switch clicks; -1 for any
 };
 
 std::vector<Rows> FreshRows(CEcrData& data, const std::wstring& folder) {
@@ -755,8 +794,12 @@ TEST(RandomEditing, EveryChangedByteOfEverySavedFileBelongsToAnAcceptedEntry) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     auto oracle = std::make_unique<EditingOracle>(*data);
     RandomUser user(*editor, *oracle, random, messages);
-    for (int action = 0; action < kActionsPerEditor && !testing::Test::HasFailure(); ++action, ++actions) {
-      user.Act();
+    // Every table of the editor in turn, with random switches in between.
+    const int tables = editor->TableList()->count();
+    for (int row = 0; row < tables && !testing::Test::HasFailure(); ++row) {
+      user.ShowTable(row);
+      const int share = kActionsPerEditor / tables + (row < kActionsPerEditor % tables ? 1 : 0);
+      for (int action = 0; action < share && !testing::Test::HasFailure(); ++action, ++actions) user.Act();
       if (session.App().CurrentWindow() != editor) break;
     }
     if (session.App().CurrentWindow() == editor) user.UpdateNow();
