@@ -425,8 +425,14 @@ class RandomUser {
     if (std::getenv(kTraceVariable)) Trace(done, aim);
     // Undo and redo restore whole rows; Update sorts the PLUs.
     m_oracle.After(done, aim, action == Action::History || action == Action::Update);
-    if (action == Action::Update && m_messages.contains(QStringLiteral("Update Success"))) m_oracle.Saved();
+    if (action == Action::Update && Saved()) m_oracle.Saved();
     m_messages.clear();
+  }
+
+  // The success message may go on with rows the save left out.
+  bool Saved() const {
+    return std::any_of(m_messages.begin(), m_messages.end(),
+                       [](const QString& message) { return message.startsWith(QStringLiteral("Update Success")); });
   }
 
   void Trace(const std::string& action, const CellAims& aim) {
