@@ -203,7 +203,8 @@ class EditingOracle {
     }
   }
 
-  void Saved() {
+  // The file now holds the rows as they are.
+  void MarkSaved() {
     for (FollowedTable& followed : m_tables) {
       followed.savedOrigin = followed.origin;
       followed.savedAccepted = followed.accepted;
@@ -425,12 +426,12 @@ class RandomUser {
     if (std::getenv(kTraceVariable)) Trace(done, aim);
     // Undo and redo restore whole rows; Update sorts the PLUs.
     m_oracle.After(done, aim, action == Action::History || action == Action::Update);
-    if (action == Action::Update && Saved()) m_oracle.Saved();
+    if (action == Action::Update && UpdateSucceeded()) m_oracle.MarkSaved();
     m_messages.clear();
   }
 
   // The success message may go on with rows the save left out.
-  bool Saved() const {
+  bool UpdateSucceeded() const {
     return std::any_of(m_messages.begin(), m_messages.end(),
                        [](const QString& message) { return message.startsWith(QStringLiteral("Update Success")); });
   }
