@@ -230,8 +230,10 @@ void CEcrGrid::PostToParent(QEvent* event) {
 
 void CEcrGrid::StepHistory(stTable_t* (CEditHistory::*step)()) {
   if (state() == EditingState) return;
-  const stTable_t* table = (m_pModel->History().*step)();
-  if (table && table == Table()) m_pModel->RefreshValues();
+  stTable_t* table = (m_pModel->History().*step)();
+  if (!table) return;
+  if (table == Table()) m_pModel->RefreshValues();
+  emit historyStepped(table);
 }
 
 void CEcrGrid::BeginCommand() {

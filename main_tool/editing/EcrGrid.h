@@ -91,6 +91,11 @@ class CEcrGrid : public QTableView {
   // or of its header text with a terminating zero, whichever is more.
   static int ColumnWidth(const stField_t& field, const QString& header);
 
+ signals:
+  // Ctrl+Z or Ctrl+Shift+Z took a step of `table`, which may be another
+  // table than the one on display.
+  void historyStepped(stTable_t* table);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyboardSearch(const QString& search) override;

@@ -106,6 +106,7 @@ void CFlexListDlg::BuildControls() {
   Button(kBack)->setDefault(true);
   connect(m_pTables, &QListWidget::currentRowChanged, this, [this] { OnTableSelected(); });
   connect(m_pGrid->Model(), &QAbstractItemModel::dataChanged, this, [this] { MarkTableChanged(); });
+  connect(m_pGrid, &CEcrGrid::historyStepped, this, &CFlexListDlg::OnHistoryStepped);
   const std::pair<QKeySequence, void (CFlexListDlg::*)()> finds[] = {
       {QKeySequence::Find, &CFlexListDlg::OnFind},
       {QKeySequence(Qt::Key_F3), &CFlexListDlg::OnFindNext},
@@ -327,9 +328,20 @@ bool CFlexListDlg::HasUnsavedChanges() const { return m_pData && m_pData->m_nCha
 
 void CFlexListDlg::MarkTableChanged() {
   const int row = m_pTables->currentRow();
-  if (row < 0 || row >= static_cast<int>(m_lstChangedTables.size()) || m_lstChangedTables[static_cast<size_t>(row)])
+  // A value entered again as it was leaves the table as the file has it.
+  if (row < 0 || row >= static_cast<int>(m_lstChangedTables.size()) || m_lstChangedTables[static_cast<size_t>(row)] ||
+      !HasUnsavedChanges())
     return;
   m_lstChangedTables[static_cast<size_t>(row)] = true;
+  ShowUnsavedState();
+}
+
+void CFlexListDlg::OnHistoryStepped(const stTable_t* table) {
+  const bool unsaved = HasUnsavedChanges();
+  for (size_t row = 0; row < m_lstChangedTables.size(); ++row) {
+    const bool stepped = m_pData->GetTable(m_lstTableMap[row]) == table;
+    m_lstChangedTables[row] = unsaved && (m_lstChangedTables[row] || stepped);
+  }
   ShowUnsavedState();
 }
 

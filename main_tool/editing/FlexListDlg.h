@@ -91,6 +91,8 @@ class CFlexListDlg : public CEcrDialog {
   std::vector<const stTable_t*> KeyedTables() const;
   // The table on display has unsaved changes: marked in the list and title.
   void MarkTableChanged();
+  // After an undo or redo: back at the saved state nothing is marked.
+  void OnHistoryStepped(const stTable_t* table);
   void ShowUnsavedState();
   void OnSort();
   void OnDump();

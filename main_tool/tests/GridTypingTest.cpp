@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/FlexListDlg.h"
@@ -190,6 +191,18 @@ TEST_F(CsvImport, ARefusedFileListsEveryRefusalAndLeavesTheRows) {
 // of the editor asks whether to save it.
 enum class WayOut { Back, EscInTheList, CloseBox, AnotherScreen };
 
+// The close box may end the program. An exit asked for outside the
+// application's loop would stay pending and end every later dialog's loop
+// at once (a Find box would close unseen); inside the loop, as in the
+// running program, it just ends that loop.
+void CloseInsideTheEventLoop(QWidget* window) {
+  QTimer::singleShot(0, qApp, [window] {
+    window->close();
+    QCoreApplication::exit(0);  // also when the program stays
+  });
+  QApplication::exec();
+}
+
 TEST_F(GridTyping, UnsavedWorkIsMarkedAndEveryWayOutAsksToSaveIt) {
   const WayOut ways[] = {WayOut::Back, WayOut::EscInTheList, WayOut::CloseBox, WayOut::AnotherScreen};
   const MsgAnswer answers[] = {MsgAnswer::Save, MsgAnswer::Discard, MsgAnswer::Cancel};
@@ -224,7 +237,7 @@ TEST_F(GridTyping, UnsavedWorkIsMarkedAndEveryWayOutAsksToSaveIt) {
           break;
         }
         case WayOut::EscInTheList: QTest::keyClick(editor->TableList(), Qt::Key_Escape); break;
-        case WayOut::CloseBox: editor->close(); break;
+        case WayOut::CloseBox: CloseInsideTheEventLoop(editor); break;
         case WayOut::AnotherScreen: session->App().ShowWindow(kDeptWindow); break;
       }
       ProcessAll();
