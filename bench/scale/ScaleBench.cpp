@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -109,11 +110,15 @@ int LoadStore(const char* folder) {
   return store.GetTableCount() > 0 ? 0 : 1;
 }
 
+// The look-up a receive makes of its target: a report named after the
+// minute it arrives in, which the folder does not hold yet in any spelling.
 double MedianLookUpMs(const std::wstring& folder) {
   std::vector<double> samples;
   for (int run = 0; run < 15; ++run) {
+    wchar_t name[32];
+    std::swprintf(name, 32, L"FINC1225%04d.ECR", run);
     const int64_t start = NowNs();
-    platform::ResolvePath(folder + L"/NEWREPORT.ECR.part");
+    platform::ResolvePath(folder + L"/" + name);
     samples.push_back((NowNs() - start) / 1e6);
   }
   return Summarise(samples).median;

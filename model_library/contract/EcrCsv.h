@@ -22,6 +22,7 @@ class CEcrCsv : public CEcrData {
   struct CsvFile {
     std::wstring strName;
     int nKind;
+    int64_t nModifiedNs;  // the file's time when the store was loaded
   };
   // Loading lists the files; a table's rows are read when GetTable asks for
   // it, so the store costs the same whatever the folder's history holds.

@@ -45,12 +45,15 @@ int CEcrCsv::Load(const wchar_t* folder) {
   m_lstFiles.clear();
   m_lstRecent.clear();
   if (!BeginLoad(folder)) return 0;
-  for (const platform::FoundFile& file : platform::FindFilesWithStatus(m_strFolder, L"*.csv")) {
-    if (file.status.nSize <= kEmptyCsvSize) continue;
-    std::wstring name = platform::FileNameOf(file.strPath);
-    const int kind = KindOfFile(name);
-    if (kind >= 0 && GetCsvTemplate(kind)) m_lstFiles.push_back({std::move(name), kind});
-  }
+  // The name decides first, so that only the store's own files are asked for their size.
+  platform::ForEachEntry(m_strFolder, L"*.csv", [this](const platform::CFolderEntry& entry) {
+    const int kind = KindOfFile(entry.Name());
+    if (kind < 0 || !GetCsvTemplate(kind)) return true;
+    const platform::FileStatus status = entry.Status();
+    if (status.bRegular && status.nSize > kEmptyCsvSize)
+      m_lstFiles.push_back({entry.Name(), kind, status.nModifiedNs});
+    return true;
+  });
   m_bLoaded = m_lstFiles.empty() ? 0 : 1;
   return m_bLoaded;
 }
@@ -65,7 +68,7 @@ std::unique_ptr<CEcrCsv::CsvTable> CEcrCsv::ReadTable(const std::wstring& path, 
   auto table = std::make_unique<CsvTable>(CsvTable{*pattern, {}});
   const int count = ReadCsvRows(bytes.data(), bytes.size(), *pattern, table->rows);
   stTable_t& descriptor = table->descriptor;
-  CopyCaption(descriptor.szCaption, CaptionOf({platform::FileNameOf(path), kind}).c_str());
+  CopyCaption(descriptor.szCaption, CaptionOf({platform::FileNameOf(path), kind, 0}).c_str());
   descriptor.uId = 0;
   descriptor.nRecordCount = count;
   descriptor.pRows = table->rows.empty() ? nullptr : table->rows.data();
