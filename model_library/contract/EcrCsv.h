@@ -47,6 +47,10 @@ class CEcrCsv : public CEcrData {
   // The list entry of table `index` without reading its file: the caption
   // GetTable gives it (cut to `chars` - 1 characters) and its display level.
   virtual int GetCsvCaption(int index, wchar_t* caption, int chars, int* level);
+  // The day table `index` is of, as year * 10000 + month * 100 + day: the
+  // month and day its name carries, else the day of the file's time
+  // (CsvReportDay); without reading the file.
+  virtual int GetCsvDay(int index, int* day);
 
  protected:
   // One CSV file as a table of the kind's template; null when unreadable

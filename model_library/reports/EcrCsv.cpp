@@ -1,6 +1,7 @@
 #include "model_library/contract/EcrCsv.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cwchar>
 
 #include "common/CaptionCell.h"
@@ -17,6 +18,15 @@ constexpr uint64_t kEmptyCsvSize = 2;
 // larger file is not a converted report and is not read into memory.
 constexpr size_t kLargestCsvBytes = size_t{32} << 20;
 constexpr size_t kLargestRowBytes = size_t{64} << 20;
+
+// The day of a file time in the local calendar, as year * 10000 + month * 100 + day.
+int LocalDayOf(int64_t timeNs) {
+  const std::time_t seconds = static_cast<std::time_t>(timeNs / 1000000000);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return 0;
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
 }  // namespace
 
 int CEcrCsv::SetFolder(const wchar_t* folder) {
@@ -90,6 +100,13 @@ int CEcrCsv::GetCsvCaption(int index, wchar_t* caption, int chars, int* level) {
   std::wmemcpy(caption, text.c_str(), length);
   caption[length] = L'\0';
   if (level) *level = GetCsvTemplate(file.nKind)->nLevel;
+  return 1;
+}
+
+int CEcrCsv::GetCsvDay(int index, int* day) {
+  if (index < 0 || index >= GetTableCount() || !day) return 0;
+  const CsvFile& file = m_lstFiles[static_cast<size_t>(index)];
+  *day = CsvReportDay(file.strName, GetCsvCode(file.nKind), LocalDayOf(file.nModifiedNs));
   return 1;
 }
 
