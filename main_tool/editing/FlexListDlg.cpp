@@ -1,9 +1,13 @@
 #include "main_tool/editing/FlexListDlg.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QListWidget>
@@ -13,6 +17,7 @@
 
 #include "common/TableImport.h"
 #include "main_tool/editing/CardDlg.h"
+#include "main_tool/editing/DateFilter.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/EcrGridModel.h"
 #include "main_tool/editing/ValueEntry.h"
@@ -36,6 +41,12 @@ constexpr int kFirstLevelCaption = 11;
 constexpr int kLastLevelCaption = 15;
 constexpr int kTipTextLimit = 80;
 constexpr int kRefusalsInMessage = 10;
+constexpr int32_t kReportViewer = 24;
+// The report viewer's choice of days takes the top of the table list's place.
+constexpr QRect kDateFilterPlace(10, 10, 170, 52);
+constexpr int kDateFilterGap = 6;
+constexpr int32_t kFromCaption = 10;
+constexpr int32_t kToCaption = 11;
 
 // The buttons; captions are bound in this order.
 const CControlDef* const kButtons[] = {&CFlexListDlg::kSort, &CFlexListDlg::kImportCsv, &CFlexListDlg::kUpdate,
@@ -57,6 +68,7 @@ class CWaitCursor {
 CFlexListDlg::CFlexListDlg(const CScreenContext& context, int32_t windowNumber, CEcrData* dataObject)
     : CEcrDialog(context, kTemplateId, windowNumber), m_pData(dataObject) {
   BuildControls();
+  if (windowNumber == kReportViewer && dataObject && dataObject->m_nKind == KIND_CSV_REPORTS) BuildDateFilter();
   SetTemplateSize(kTemplateWidth, kTemplateHeight);
   SetUsefulSize(kUsefulSize);
   setWindowTitle(Context().strTitle);
@@ -95,6 +107,54 @@ void CFlexListDlg::BuildControls() {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, handler);
+  }
+}
+
+void CFlexListDlg::BuildDateFilter() {
+  m_pDateFilter = PlaceControl<CDateFilter>(this, 0, kDateFilterPlace);
+  m_pTables->setGeometry(kTableList.rect.adjusted(0, kDateFilterPlace.height() + kDateFilterGap, 0, 0));
+  BindCaption(m_pDateFilter->FromBox(), kFromCaption);
+  BindCaption(m_pDateFilter->ToLabel(), kToCaption);
+  connect(m_pDateFilter, &CDateFilter::Changed, this, [this] { ApplyDateFilter(); });
+}
+
+void CFlexListDlg::KeepViewerTables() {
+  auto* store = static_cast<CEcrCsv*>(m_pData);
+  m_lstViewerTables.reserve(m_lstTableMap.size());
+  for (size_t row = 0; row < m_lstTableMap.size(); ++row) {
+    int day = 0;
+    store->GetCsvDay(m_lstTableMap[row], &day);
+    m_lstViewerTables.push_back({m_lstTableMap[row], m_pTables->item(static_cast<int>(row))->text(), day});
+  }
+}
+
+void CFlexListDlg::ApplyDateFilter() {
+  if (m_lstViewerTables.empty()) KeepViewerTables();
+  const int selected = SelectedTableIndex();
+  std::vector<int32_t> shown;
+  QStringList captions;
+  for (const ListedTable& table : m_lstViewerTables) {
+    if (!m_pDateFilter->Shows(table.day)) continue;
+    shown.push_back(table.index);
+    captions << table.caption;
+  }
+  {
+    const QSignalBlocker quiet(m_pTables);
+    m_pTables->clear();
+    m_pTables->addItems(captions);
+  }
+  m_lstTableMap = std::move(shown);
+  m_lstChangedTables.assign(m_lstTableMap.size(), false);
+  const auto kept = std::find(m_lstTableMap.begin(), m_lstTableMap.end(), selected);
+  if (kept != m_lstTableMap.end()) {
+    // Still on display in the grid.
+    const QSignalBlocker quiet(m_pTables);
+    m_pTables->setCurrentRow(static_cast<int>(kept - m_lstTableMap.begin()));
+  } else if (!m_lstTableMap.empty()) {
+    m_pTables->setCurrentRow(0);
+  } else {
+    m_pGrid->Empty();
+    ShowTableButtons(nullptr);
   }
 }
 
@@ -409,6 +469,7 @@ bool CFlexListDlg::event(QEvent* event) {
 }
 
 int CFlexListDlg::LayoutChild(QWidget* control, int, int dy) {
+  if (control == m_pDateFilter) return 1;  // stays at the top of the list
   const int id = ControlIdOf(control);
   if (id != kDump.id && id != kImportCsv.id) return 0;
   control->move(control->x(), control->y() + dy);
