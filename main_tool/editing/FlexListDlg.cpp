@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -118,6 +119,31 @@ void CFlexListDlg::BuildDateFilter() {
   connect(m_pDateFilter, &CDateFilter::Changed, this, [this] { ApplyDateFilter(); });
 }
 
+void CFlexListDlg::ListCaptions(const QStringList& captions) {
+  // In one insertion: the list lays its items out once, not once per table.
+  m_pTables->addItems(captions);
+  if (m_pData->m_nKind != KIND_CSV_REPORTS || captions.isEmpty()) return;
+  // A long history is laid out without measuring every item: all items get
+  // the size of the last one (the one a list of uniform items measures),
+  // made as wide as the widest. A report's captions differ only in their
+  // digits, which are equally wide, so the longest caption of each text
+  // before the last space stands for all of them.
+  QHash<QStringView, int> longest;
+  for (int row = 0; row < captions.size(); ++row) {
+    const QString& caption = captions[row];
+    const QStringView report = QStringView(caption).left(caption.lastIndexOf(u' ') + 1);
+    const auto found = longest.find(report);
+    if (found == longest.end()) longest.insert(report, row);
+    else if (captions[*found].size() < caption.size()) *found = row;
+  }
+  const int last = static_cast<int>(captions.size()) - 1;
+  QSize size = m_pTables->sizeHintForIndex(m_pTables->model()->index(last, 0));
+  for (const int row : longest)
+    size.setWidth(std::max(size.width(), m_pTables->sizeHintForIndex(m_pTables->model()->index(row, 0)).width()));
+  m_pTables->item(last)->setSizeHint(size);
+  m_pTables->setUniformItemSizes(true);
+}
+
 void CFlexListDlg::KeepViewerTables() {
   auto* store = static_cast<CEcrCsv*>(m_pData);
   m_lstViewerTables.reserve(m_lstTableMap.size());
@@ -141,7 +167,7 @@ void CFlexListDlg::ApplyDateFilter() {
   {
     const QSignalBlocker quiet(m_pTables);
     m_pTables->clear();
-    m_pTables->addItems(captions);
+    ListCaptions(captions);
   }
   m_lstTableMap = std::move(shown);
   m_lstChangedTables.assign(m_lstTableMap.size(), false);
@@ -221,14 +247,27 @@ void CFlexListDlg::Initialise() {
 bool CFlexListDlg::FillTableList() {
   // Levels compare unsigned: a negative display level hides every table.
   const auto level = static_cast<uint32_t>(Context().nLevel);
+  std::vector<std::wstring> csvCaptions;
+  std::vector<int> csvLevels;
+  // The CSV store lists a long history in one call, each report's caption asked for once.
+  const bool csv = m_pData->m_nKind == KIND_CSV_REPORTS &&
+                   static_cast<CEcrCsv*>(m_pData)->GetCsvCaptions(csvCaptions, csvLevels) != 0;
   const int count = m_pData->GetTableCount();
+  QStringList captions;
   for (int index = 0; index < count; ++index) {
     QString caption;
     int tableLevel = 0;
-    if (!ListEntry(index, caption, tableLevel) || static_cast<uint32_t>(tableLevel) < level) continue;
+    if (csv && static_cast<size_t>(index) < csvCaptions.size()) {
+      caption = QString::fromStdWString(csvCaptions[static_cast<size_t>(index)]);
+      tableLevel = csvLevels[static_cast<size_t>(index)];
+    } else if (!ListEntry(index, caption, tableLevel)) {
+      continue;
+    }
+    if (static_cast<uint32_t>(tableLevel) < level) continue;
     m_lstTableMap.push_back(index);
-    m_pTables->addItem(caption);
+    captions << caption;
   }
+  ListCaptions(captions);
   m_lstChangedTables.assign(m_lstTableMap.size(), false);
   return !m_lstTableMap.empty();
 }

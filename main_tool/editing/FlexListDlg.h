@@ -6,6 +6,7 @@
 // report store read-only.
 #pragma once
 
+#include <QStringList>
 #include <vector>
 
 #include "common/TableImport.h"
@@ -67,6 +68,8 @@ class CFlexListDlg : public CEcrDialog {
   bool ListEntry(int index, QString& caption, int& level);
   void LeaveForMenu(int32_t caption, const wchar_t* fallback);
   void BuildDateFilter();
+  // Fills the empty list with the captions.
+  void ListCaptions(const QStringList& captions);
   // Lists the tables of the chosen days, keeping the selected one when it is among them.
   void ApplyDateFilter();
   // The viewer's whole list, with each table's day, kept at the first choice of days.

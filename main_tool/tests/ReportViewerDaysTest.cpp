@@ -62,9 +62,12 @@ class ReportViewerDays : public testing::Test {
   void SetUp() override {
     EnsureQApplication();
     session = std::make_unique<DemoSession>("", "[24]\n10=" + CaptionLine("Dates from") + "\n");
-    // Two reports stamped with their month and day, two with hour and minute only.
-    const std::pair<const char*, int> files[] = {
-        {"FINC12011200.CSV", 12}, {"HOUR1200.CSV", 5}, {"FINC12101200.CSV", 12}, {"ALPL1300.CSV", 12}};
+    // Three reports stamped with their month and day, two with hour and minute only.
+    const std::pair<const char*, int> files[] = {{"FINC12011200.CSV", 12},
+                                                 {"HOUR1200.CSV", 5},
+                                                 {"FINC12101200.CSV", 12},
+                                                 {"ALPL1300.CSV", 12},
+                                                 {"DPCS12111200.CSV", 12}};
     for (const auto& [name, fileDay] : files) {
       session->Work().Write(std::string("Data/") + name, "\xFF\xFE\"1\"\r\n");
       SetLocalNoon(session->Work().Path(std::string("Data/") + name), 2026, 12, fileDay);
@@ -84,11 +87,14 @@ TEST_F(ReportViewerDays, TypedDatesShrinkTheListAndUntickingRestoresIt) {
   ASSERT_NE(filter, nullptr);
   QListWidget* list = viewer->TableList();
   const QStringList everything = Entries(list);
-  ASSERT_EQ(everything.size(), 4);
+  ASSERT_EQ(everything.size(), 5);
   EXPECT_FALSE(filter->FromBox()->isChecked()) << "every day at first";
   EXPECT_EQ(filter->FromBox()->text(), QStringLiteral("Dates from")) << "the caption file's text";
   EXPECT_EQ(filter->ToLabel()->text(), QStringLiteral("To")) << "no caption: the built-in text";
   EXPECT_LE(filter->geometry().bottom(), list->geometry().top()) << "above the list";
+  for (int row = 0; row < list->count(); ++row)
+    EXPECT_GT(list->visualItemRect(list->item(row)).width(), list->fontMetrics().horizontalAdvance(everything[row]))
+        << "every caption fits its item: " << everything[row].toStdString();
 
   TypeDate(filter->FromDate(), QStringLiteral("2026-12-05"));
   EXPECT_TRUE(filter->FromBox()->isChecked()) << "a typed date ticks the choice";
@@ -103,7 +109,8 @@ TEST_F(ReportViewerDays, TypedDatesShrinkTheListAndUntickingRestoresIt) {
 
   list->setCurrentRow(1);
   TypeDate(filter->ToDate(), QStringLiteral("2026-12-12"));
-  EXPECT_EQ(Entries(list), Among(everything, fifthToTenth + QStringList{QStringLiteral("ALL PLU 1300")}));
+  EXPECT_EQ(Entries(list), Among(everything, fifthToTenth + QStringList{QStringLiteral("ALL PLU 1300"),
+                                                                       QStringLiteral("DEPT/PLU CLERK SALES 12111200")}));
   EXPECT_EQ(list->currentItem()->text(), fifthToTenth.back()) << "the selection stays";
   EXPECT_EQ(QString::fromWCharArray(viewer->Grid()->Table()->szCaption), fifthToTenth.back());
 

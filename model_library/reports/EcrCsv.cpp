@@ -86,10 +86,13 @@ std::unique_ptr<CEcrCsv::CsvTable> CEcrCsv::ReadTable(const std::wstring& path, 
   return table;
 }
 
+std::wstring CEcrCsv::ReportCaptionOf(int kind) {
+  const stTable_t* pattern = GetCsvTemplate(kind);
+  return CaptionTextOr(WND_TABLE_CAPTIONS, static_cast<int32_t>(pattern->uId), pattern->szCaption);
+}
+
 std::wstring CEcrCsv::CaptionOf(const CsvFile& file) {
-  const stTable_t* pattern = GetCsvTemplate(file.nKind);
-  return CsvTableCaption(file.strName, GetCsvCode(file.nKind),
-                         CaptionTextOr(WND_TABLE_CAPTIONS, static_cast<int32_t>(pattern->uId), pattern->szCaption));
+  return CsvTableCaption(file.strName, GetCsvCode(file.nKind), ReportCaptionOf(file.nKind));
 }
 
 int CEcrCsv::GetCsvCaption(int index, wchar_t* caption, int chars, int* level) {
@@ -100,6 +103,24 @@ int CEcrCsv::GetCsvCaption(int index, wchar_t* caption, int chars, int* level) {
   std::wmemcpy(caption, text.c_str(), length);
   caption[length] = L'\0';
   if (level) *level = GetCsvTemplate(file.nKind)->nLevel;
+  return 1;
+}
+
+int CEcrCsv::GetCsvCaptions(std::vector<std::wstring>& captions, std::vector<int>& levels) {
+  captions.clear();
+  levels.clear();
+  std::vector<std::wstring> reportCaptions(static_cast<size_t>(std::max(m_nKindCount, 0)));
+  std::vector<bool> asked(reportCaptions.size(), false);
+  for (const CsvFile& file : m_lstFiles) {
+    const auto kind = static_cast<size_t>(file.nKind);
+    if (!asked[kind]) reportCaptions[kind] = ReportCaptionOf(file.nKind);
+    asked[kind] = true;
+    std::wstring caption = CsvTableCaption(file.strName, GetCsvCode(file.nKind), reportCaptions[kind]);
+    // Cut as GetCsvCaption cuts it into a descriptor's caption.
+    if (caption.size() >= DESCRIPTOR_CAPTION_CHARS) caption.resize(DESCRIPTOR_CAPTION_CHARS - 1);
+    captions.push_back(std::move(caption));
+    levels.push_back(GetCsvTemplate(file.nKind)->nLevel);
+  }
   return 1;
 }
 

@@ -183,6 +183,26 @@ TEST_F(CsvStoreTest, WithoutCaptionManagerRowsAreEmpty) {
   EXPECT_EQ("", Cell(*table, 0, 0));
 }
 
+TEST_F(CsvStoreTest, AllCaptionsAtOnceAreTheCaptionsOneByOne) {
+  for (const char* name : {"FINC1530.CSV", "OTAC0900.CSV", "FINC1600.CSV", "EJ0912.CSV"})
+    folder.Write(name, Utf16(L"\"1\"\r\n"));
+  folder.Write("DPCS" + std::string(80, '7') + ".CSV", Utf16(L"\"1\"\r\n"));
+  ASSERT_EQ(1, store.Load(folder.WPath().c_str()));
+  std::vector<std::wstring> captions{L"stale"};
+  std::vector<int> levels{-1};
+  ASSERT_EQ(1, store.GetCsvCaptions(captions, levels));
+  ASSERT_EQ(5u, captions.size());
+  ASSERT_EQ(5u, levels.size());
+  for (int index = 0; index < 5; ++index) {
+    wchar_t caption[DESCRIPTOR_CAPTION_CHARS];
+    int level = 0;
+    ASSERT_EQ(1, store.GetCsvCaption(index, caption, DESCRIPTOR_CAPTION_CHARS, &level));
+    EXPECT_EQ(caption, captions[static_cast<size_t>(index)]);
+    EXPECT_EQ(level, levels[static_cast<size_t>(index)]);
+  }
+  EXPECT_NE(captions.end(), std::find(captions.begin(), captions.end(), L"FINANCIAL 1600"));
+}
+
 TEST(CsvTemplateTest, TemplatesOfEveryKind) {
   CReportCsv store;
   EXPECT_EQ(L"CSV", store.m_strName);
