@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/Profile.h"
+#include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -57,8 +58,17 @@ std::string Value(const CProfile& profile, const std::wstring& section, const ch
   return platform::WideToUtf8(profile.GetString(section, platform::Utf8ToWide(key)));
 }
 
-void ReadRegister(const CProfile& profile, const std::wstring& section, const ReportNumberCounts& known,
-                  PollRegister& entry, std::vector<std::string>& errors) {
+// A relative path is taken from the configuration's folder, so that a timer
+// or cron job polls the same folders whatever its working directory.
+std::string BesideConfig(const std::wstring& configFolder, const std::string& path) {
+  if (path.empty() || path[0] == '/' || configFolder.empty()) return path;
+  return platform::WideToUtf8(platform::JoinPath(configFolder, platform::Utf8ToWide(path)));
+}
+
+bool IsServerAddress(const std::string& database) { return database.find("://") != std::string::npos; }
+
+void ReadRegister(const CProfile& profile, const std::wstring& section, const std::wstring& configFolder,
+                  const ReportNumberCounts& known, PollRegister& entry, std::vector<std::string>& errors) {
   entry.name = platform::WideToUtf8(section);
   const std::string where = "[" + entry.name + "]: ";
   for (const auto& field : profile.Entries(section)) {
@@ -69,9 +79,10 @@ void ReadRegister(const CProfile& profile, const std::wstring& section, const Re
   }
   for (const char* key : kRequired)
     if (Value(profile, section, key).empty()) errors.push_back(where + "missing " + key + "=");
-  entry.folder = Value(profile, section, "Folder");
+  entry.folder = BesideConfig(configFolder, Value(profile, section, "Folder"));
   entry.port = Value(profile, section, "Port");
   entry.database = Value(profile, section, "Database");
+  if (!IsServerAddress(entry.database)) entry.database = BesideConfig(configFolder, entry.database);
   const std::string baud = Value(profile, section, "Baud");
   if (!baud.empty() && !IsPositiveNumber(baud)) errors.push_back(where + "Baud=" + baud + " is not a positive number");
   if (!baud.empty() && IsPositiveNumber(baud)) entry.baudRate = std::stol(baud);
@@ -98,7 +109,7 @@ bool ReadPollConfig(const std::wstring& path, const ReportNumberCounts& known, s
   const size_t errorsBefore = errors.size();
   for (const std::wstring& section : profile.Sections()) {
     registers.emplace_back();
-    ReadRegister(profile, section, known, registers.back(), errors);
+    ReadRegister(profile, section, platform::FolderOf(path), known, registers.back(), errors);
   }
   if (registers.empty()) errors.push_back(platform::WideToUtf8(path) + " names no register (one [NAME] section each)");
   return errors.size() == errorsBefore;

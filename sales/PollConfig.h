@@ -15,12 +15,13 @@ struct PollReport {
 
 struct PollRegister {
   std::string name;     // the section's name
-  std::string folder;   // Folder=
+  std::string folder;   // Folder=, a relative one taken from the file's folder
   std::string port;     // Port=
   long baudRate = 19200;  // Baud=
   std::vector<PollReport> reports;  // Reports=, each CODE[:FIRST[:LAST]]
   bool zReset = true;   // Mode=Z (the default) or X
-  std::string database;  // Database=, empty for the default one
+  std::string database;  // Database=, empty for the default one; a relative
+                         // file path taken from the file's folder
 };
 
 // The report codes a register offers, each with how many numbers it takes

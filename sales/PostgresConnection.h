@@ -19,6 +19,9 @@ class CPostgresConnection : public CSqlConnection {
   std::unique_ptr<CSqlStatement> Prepare(const std::string& sql, std::string& error) override;
   std::string LastError() const override;
   const char* BeginWrite() const override { return "BEGIN"; }
+  // Two programs creating the tables at once would collide in the catalogue
+  // (a unique-key error); a transaction-wide advisory lock makes one wait.
+  const char* BeginSchemaChange() const override { return "BEGIN; SELECT pg_advisory_xact_lock(7411130)"; }
   const char* KeyColumnType() const override { return "BIGSERIAL PRIMARY KEY"; }
   // Notices (a table that already exists) are not the user's business.
   const char* Settings() const override { return "SET client_min_messages = warning"; }

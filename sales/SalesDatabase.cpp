@@ -133,7 +133,7 @@ int CSalesDatabase::SchemaVersion() {
 
 bool CSalesDatabase::Migrate(std::string& error) {
   const std::string start =
-      std::string(m_pDb->BeginWrite()) + "; CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL);";
+      std::string(m_pDb->BeginSchemaChange()) + "; CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL);";
   if (!m_pDb->Execute(start, error)) return false;
   int version = SchemaVersion();
   if (version > CurrentSchemaVersion()) {

@@ -35,6 +35,9 @@ class CSqlConnection {
 
   // What the two databases spell differently.
   virtual const char* BeginWrite() const = 0;      // starts a transaction that writes
+  // Starts the transaction that creates or migrates the schema; it waits for
+  // another program doing the same on the same database.
+  virtual const char* BeginSchemaChange() const = 0;
   virtual const char* KeyColumnType() const = 0;   // a generated row number
   virtual const char* Settings() const = 0;        // run after opening
 };

@@ -19,6 +19,7 @@ class CSqliteConnection : public CSqlConnection {
   std::unique_ptr<CSqlStatement> Prepare(const std::string& sql, std::string& error) override;
   std::string LastError() const override;
   const char* BeginWrite() const override { return "BEGIN IMMEDIATE"; }
+  const char* BeginSchemaChange() const override { return BeginWrite(); }
   const char* KeyColumnType() const override { return "INTEGER PRIMARY KEY"; }
   // Write-ahead logging: each file's transaction commits without waiting
   // for the disk, and a crash still leaves every committed file whole.

@@ -7,9 +7,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "common/KeyedRecords.h"
 #include "main_tool/editing/EcrGridModel.h"
 #include "main_tool/editing/ValueEntry.h"
 #include "main_tool/widgets/MessageBox.h"
@@ -294,6 +296,40 @@ void CEcrGrid::PasteClipboard() {
     ++row;
   }
   EndCommand();
+}
+
+CEcrGrid::Place CEcrGrid::CurrentPlace() const {
+  Place place;
+  place.nTop = verticalScrollBar()->value();
+  place.nLeft = horizontalScrollBar()->value();
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return place;
+  place.nRow = current.row();
+  place.nColumn = current.column();
+  if (const stTable_t* table = Table()) place.abRecord = RecordBytes(*table, place.nRow);
+  return place;
+}
+
+void CEcrGrid::RestorePlace(const Place& place, bool followRecord) {
+  // A reload empties the table first, which sets the scroll bars back to
+  // the top; their ranges must fit the table now shown before they take the
+  // old values.
+  updateGeometries();
+  int row = place.nRow;
+  if (followRecord && row >= 0 && Table()) {
+    const int found = FindRecord(*Table(), place.abRecord, row);
+    if (found >= 0) row = found;
+  }
+  const int rows = m_pModel->rowCount(), columns = m_pModel->columnCount();
+  if (place.nRow >= 0 && rows > 0 && columns > 0) {
+    row = std::clamp(row, 0, rows - 1);
+    const QModelIndex cell = m_pModel->index(row, std::clamp(place.nColumn, 0, columns - 1));
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+  }
+  const int rowsMoved = place.nRow >= 0 ? row - place.nRow : 0;
+  const int scrollPerRow = verticalScrollMode() == ScrollPerItem || rows == 0 ? 1 : rowHeight(0);
+  horizontalScrollBar()->setValue(place.nLeft);
+  verticalScrollBar()->setValue(place.nTop + rowsMoved * scrollPerRow);
 }
 
 bool CEcrGrid::FindText(const QString& text, bool forward) {

@@ -10,7 +10,9 @@
 #include <QEvent>
 #include <QStringList>
 #include <QTableView>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "main_tool/editing/EditHistory.h"
 #include "main_tool/widgets/ScreenContext.h"
@@ -61,6 +63,23 @@ class CEcrGrid : public QTableView {
   int GetCellState(int field, int record) const;
   // The stored value formatted; 0 (text untouched) when there is none.
   int GetCellText(int field, int record, std::wstring& text) const;
+
+  // Where the user is in the grid: the focus cell, the scroll position and
+  // the bytes of the focus record, so that a reload can come back to it.
+  struct Place {
+    int nRow = -1;  // none without a focus cell
+    int nColumn = -1;
+    int nTop = 0;   // scroll bar values
+    int nLeft = 0;
+    std::vector<uint8_t> abRecord;
+  };
+  Place CurrentPlace() const;
+  // After a reload: the focus cell and the scroll position again, within the
+  // table now shown. With `followRecord` (the rows were sorted) the focus
+  // moves to the row that holds the focus record now, and the view scrolls
+  // by as many rows as it moved, so that the record stays where it was on
+  // screen; without it, or when the record is gone, the row number stays.
+  void RestorePlace(const Place& place, bool followRecord);
 
   // Moves the focus to the next (or previous) cell on display whose text
   // holds `text`, any case, wrapping round; false when there is none.

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include "common/KeyedRecords.h"
 #include "common/TableImport.h"
 #include "main_tool/editing/CardDlg.h"
 #include "main_tool/editing/DateFilter.h"
@@ -48,6 +49,12 @@ constexpr QRect kDateFilterPlace(10, 10, 170, 52);
 constexpr int kDateFilterGap = 6;
 constexpr int32_t kFromCaption = 10;
 constexpr int32_t kToCaption = 11;
+constexpr int kRowsInMessage = 10;
+// Messages after Update, besides the template's: rows left out for want of
+// a key (several, one), and a key that several rows hold.
+constexpr int32_t kLeftOutRowsCaption = 21;
+constexpr int32_t kLeftOutRowCaption = 22;
+constexpr int32_t kDuplicateKeyCaption = 23;
 
 // The buttons; captions are bound in this order.
 const CControlDef* const kButtons[] = {&CFlexListDlg::kSort, &CFlexListDlg::kImportCsv, &CFlexListDlg::kUpdate,
@@ -63,6 +70,15 @@ class CWaitCursor {
   CWaitCursor(const CWaitCursor&) = delete;
   CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
+
+// Row numbers as the grid shows them: "15, 40", the first few and "…".
+QString RowNumbers(const std::vector<int>& rows) {
+  QStringList numbers;
+  for (size_t i = 0; i < rows.size() && i < static_cast<size_t>(kRowsInMessage); ++i)
+    numbers << QString::number(rows[i] + 1);
+  if (rows.size() > static_cast<size_t>(kRowsInMessage)) numbers << QStringLiteral("\u2026");
+  return numbers.join(QStringLiteral(", "));
+}
 
 }  // namespace
 
@@ -311,6 +327,11 @@ void CFlexListDlg::ReloadGrid(stTable_t* table) {
   m_pGrid->show();
 }
 
+void CFlexListDlg::ReloadGridAt(const CEcrGrid::Place& place, bool followRecord, stTable_t* table) {
+  ReloadGrid(table);
+  m_pGrid->RestorePlace(place, followRecord);
+}
+
 void CFlexListDlg::ShowTableButtons(const stTable_t* table) {
   Button(kSort)->setVisible(table && table->nSortField != -1);
   Button(kImportCsv)->setVisible(table && table->nLevel == kRecordListLevel);
@@ -325,16 +346,21 @@ void CFlexListDlg::PostRecordCard() {
   QCoreApplication::postEvent(this, new COpenRecordCardEvent(1));
 }
 
-void CFlexListDlg::OnUpdate() {
-  if (!m_pData || !KeepBeforeSaving(this, Context(), *m_pData)) return;
+void CFlexListDlg::OnUpdate() { SaveAndReport(); }
+
+bool CFlexListDlg::SaveAndReport() {
+  if (!m_pData || !KeepBeforeSaving(this, Context(), *m_pData)) return false;
+  // The save sorts keyed records: the focus follows its record.
+  const CEcrGrid::Place place = m_pGrid->CurrentPlace();
   int saved = 0;
   {
     const CWaitCursor wait;
     saved = m_pData->Save(nullptr);
+    ReloadGridAt(place, true);
   }
+  // Shown over the reloaded grid, whose row numbers the message names.
   ReportSave(saved != 0);
-  const CWaitCursor wait;
-  ReloadGrid();
+  return saved != 0;
 }
 
 void CFlexListDlg::ReportSave(bool saved) {
@@ -343,12 +369,55 @@ void CFlexListDlg::ReportSave(bool saved) {
     m_pGrid->Model()->History().Clear();
     m_lstChangedTables.assign(m_lstChangedTables.size(), false);
     ShowUnsavedState();
-    EcrMessageBox(this, Context().CaptionText(WindowNumber(), 6, L"Update Success"), MsgButtons::Ok,
-                  MsgIcon::Information);
+    const QString leftOut = LeftOutRowsText();
+    EcrMessageBox(this, Context().CaptionText(WindowNumber(), 6, L"Update Success") + leftOut, MsgButtons::Ok,
+                  leftOut.isEmpty() ? MsgIcon::Information : MsgIcon::Warning);
   } else {
-    EcrMessageBox(this, Context().CaptionText(WindowNumber(), 7, L"Update Fail\nThe unique key (PLU code etc.) overlaps"),
+    EcrMessageBox(this,
+                  Context().CaptionText(WindowNumber(), 7, L"Update Fail\nThe unique key (PLU code etc.) overlaps") +
+                      DuplicateKeysText(),
                   MsgButtons::Ok, MsgIcon::NoIcon);
   }
+}
+
+std::vector<const stTable_t*> CFlexListDlg::KeyedTables() const {
+  std::vector<const stTable_t*> tables;
+  for (int index = 0; m_pData && index < m_pData->GetTableCount(); ++index)
+    if (const stTable_t* table = m_pData->GetTable(index); table && table->nSortField >= 0) tables.push_back(table);
+  return tables;
+}
+
+QString CFlexListDlg::LeftOutRowsText() const {
+  QString text;
+  for (const stTable_t* table : KeyedTables()) {
+    const std::vector<int> rows = UnkeyedRowsWithData(*table);
+    if (rows.empty()) continue;
+    const bool one = rows.size() == 1;
+    text += QLatin1Char('\n') +
+            Context()
+                .CaptionText(WindowNumber(), one ? kLeftOutRowCaption : kLeftOutRowsCaption,
+                             one ? L"%1 row with PLU code 0 was not saved: %2"
+                                 : L"%1 rows with PLU code 0 were not saved: %2")
+                .arg(QString::number(rows.size()), RowNumbers(rows));
+  }
+  return text;
+}
+
+QString CFlexListDlg::DuplicateKeysText() const {
+  QString text;
+  for (const stTable_t* table : KeyedTables()) {
+    const std::vector<DuplicateKey> duplicates = DuplicateKeys(*table);
+    for (size_t i = 0; i < duplicates.size(); ++i) {
+      if (i == static_cast<size_t>(kRowsInMessage)) {
+        text += QStringLiteral("\n\u2026");
+        break;
+      }
+      text += QLatin1Char('\n') + Context()
+                                      .CaptionText(WindowNumber(), kDuplicateKeyCaption, L"Code %1: rows %2")
+                                      .arg(QString::fromStdWString(duplicates[i].strKey), RowNumbers(duplicates[i].lstRows));
+    }
+  }
+  return text;
 }
 
 bool CFlexListDlg::HasUnsavedChanges() const { return m_pData && m_pData->m_nChanges > 0; }
@@ -377,16 +446,7 @@ bool CFlexListDlg::ConfirmLeave() {
   if (!HasUnsavedChanges()) return true;
   const QString question = QStringLiteral("Save changes to %1?").arg(QString::fromStdWString(m_pData->m_strFile));
   switch (EcrMessageBox(this, question, MsgButtons::SaveDiscardCancel, MsgIcon::Question)) {
-    case MsgAnswer::Save: {
-      if (!KeepBeforeSaving(this, Context(), *m_pData)) return false;
-      int saved = 0;
-      {
-        const CWaitCursor wait;
-        saved = m_pData->Save(nullptr);
-      }
-      ReportSave(saved != 0);
-      return saved != 0;
-    }
+    case MsgAnswer::Save: return SaveAndReport();
     case MsgAnswer::Discard:
       // The object reads its file again once this screen has gone.
       Context().Post(new CReloadDataEvent(CReloadDataEvent::ByWindowNumber, WindowNumber()));
@@ -399,8 +459,9 @@ void CFlexListDlg::OnSort() {
   const int index = SelectedTableIndex();
   if (index < 0 || !m_pData) return;
   const CWaitCursor wait;
+  const CEcrGrid::Place place = m_pGrid->CurrentPlace();
   m_pData->Sort(index);
-  ReloadGrid();
+  ReloadGridAt(place, true);
 }
 
 void CFlexListDlg::OnDump() {
@@ -418,6 +479,7 @@ void CFlexListDlg::OnImportCsv() {
   if (index < 0 || !m_pData || !table) return;
   const QString path = ChooseFile(this, {FileDialogMode::Open, QString(), QStringLiteral("csv")});
   if (path.isEmpty()) return;
+  const CEcrGrid::Place place = m_pGrid->CurrentPlace();
   std::vector<ImportRefusal> refusals;
   int outcome = IMPORT_UNREADABLE;
   {
@@ -432,7 +494,7 @@ void CFlexListDlg::OnImportCsv() {
   }
   {
     const CWaitCursor wait;
-    ReloadGrid(table);
+    ReloadGridAt(place, false, table);
   }
   MarkTableChanged();
   EcrMessageBox(this, QStringLiteral("Success"), MsgButtons::Ok, MsgIcon::Information);
@@ -470,6 +532,7 @@ void CFlexListDlg::OnRecordCard(int record) {
   // The table on display now: an earlier one may have been freed since.
   stTable_t* table = m_pGrid->Table();
   if (!OpensRecordCards() || !table) return;
+  const CEcrGrid::Place place = m_pGrid->CurrentPlace();
   CCardDlg card(Context(), table, record, this);
   // The card's entries are one step of the editor's history.
   m_pGrid->Model()->History().Begin(table);
@@ -478,7 +541,7 @@ void CFlexListDlg::OnRecordCard(int record) {
   if (!card.Changed()) return;
   MarkTableChanged();
   const CWaitCursor wait;
-  ReloadGrid(table);
+  ReloadGridAt(place, false, table);
 }
 
 void CFlexListDlg::OnEditColumnCaption(int column) {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/TableImport.h"
+#include "main_tool/editing/EcrGrid.h"
 #include "main_tool/widgets/EcrDialog.h"
 #include "model_library/contract/EcrData.h"
 
 class CDateFilter;
-class CEcrGrid;
 class QComboBox;
 class QListWidget;
 class QMouseEvent;
@@ -77,6 +77,8 @@ class CFlexListDlg : public CEcrDialog {
   int SelectedLevel() const;
   // Shows `table`, or the selected table when null.
   void ReloadGrid(stTable_t* table = nullptr);
+  // The same, back at the place the user had before (CEcrGrid::RestorePlace).
+  void ReloadGridAt(const CEcrGrid::Place& place, bool followRecord, stTable_t* table = nullptr);
   void ShowTableButtons(const stTable_t* table);
   bool OpensRecordCards() const;
   void PostRecordCard();
@@ -88,7 +90,15 @@ class CFlexListDlg : public CEcrDialog {
   void OnFindPrevious();
   void Find(bool forward);
   void OnUpdate();
+  // Writes the register file, shows the grid again at the user's place and
+  // says how it went; true when the file was written.
+  bool SaveAndReport();
   void ReportSave(bool saved);
+  // The keyed tables' rows that the save left out, or the keys that made it
+  // fail, as lines for the message after Update; empty when there are none.
+  QString LeftOutRowsText() const;
+  QString DuplicateKeysText() const;
+  std::vector<const stTable_t*> KeyedTables() const;
   // The table on display has unsaved changes: marked in the list and title.
   void MarkTableChanged();
   void ShowUnsavedState();

@@ -112,7 +112,8 @@ TEST_F(EndToEnd, DuplicatePluCodesRefuseTheSaveAndKeepTheFile) {
   const QString code = Cell(editor, 0, ID_PLU_CODE).data().toString();
   Type(editor, Cell(editor, 1, ID_PLU_CODE), code);
   editor->Button(CFlexListDlg::kUpdate)->click();
-  EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Update Fail\nThe unique key (PLU code etc.) overlaps")});
+  EXPECT_EQ(boxes.texts,
+            QStringList{QStringLiteral("Update Fail\nThe unique key (PLU code etc.) overlaps\nCode %1: rows 1, 2").arg(code)});
   EXPECT_EQ(session->DataFile("PLU.ECR"), before);
   int shown = 0;
   for (int record = 0; record < 3; ++record) shown += Cell(editor, record, ID_PLU_CODE).data().toString() == code;

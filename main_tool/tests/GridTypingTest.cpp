@@ -17,10 +17,8 @@
 
 namespace {
 
-constexpr int kRecordTable = 1;
 constexpr int32_t kPluWindow = 18, kDeptWindow = 17;
 constexpr uint32_t ID_PLU_CODE = 401, ID_PLU_PRICE1 = 410, ID_PLU_GROUP = 404, ID_DEPT_TAX = 208;
-constexpr int kKeyDelayMs = 80;  // between two keys of a quick typist
 
 class GridTyping : public testing::Test {
  protected:
@@ -29,38 +27,8 @@ class GridTyping : public testing::Test {
     session = std::make_unique<DemoSession>();
   }
 
-  CFlexListDlg* OpenRecords(int32_t window) {
-    CFlexListDlg* editor = session->Open(window);
-    if (!editor) return nullptr;
-    editor->TableList()->setCurrentRow(kRecordTable);
-    editor->resize(1000, 600);
-    editor->show();
-    editor->activateWindow();
-    return QTest::qWaitForWindowActive(editor) ? editor : nullptr;
-  }
   static QModelIndex Cell(CFlexListDlg* editor, int record, uint32_t id) {
     return editor->Grid()->model()->index(record, FindField(*editor->Grid()->Table(), id));
-  }
-  static void Click(CEcrGrid* grid, const QModelIndex& cell) {
-    grid->scrollTo(cell);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
-  }
-  // A key goes to whatever has the focus, as the keyboard delivers it: the
-  // press may close the widget that had it, so the release goes to the next.
-  static void Key(char key) {
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QTest::keyPress(QApplication::focusWidget(), key, {}, kKeyDelayMs);
-    if (QApplication::focusWidget()) QTest::keyRelease(QApplication::focusWidget(), key);
-  }
-  static void Key(Qt::Key key) {
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QTest::keyPress(QApplication::focusWidget(), key, {}, kKeyDelayMs);
-    if (QApplication::focusWidget()) QTest::keyRelease(QApplication::focusWidget(), key);
-  }
-  static void TypeKeys(const QString& text, Qt::Key end = Qt::Key_Return) {
-    for (const QChar c : text) Key(c.toLatin1());
-    Key(end);
-    ProcessAll();
   }
 
   std::unique_ptr<DemoSession> session;
@@ -68,7 +36,7 @@ class GridTyping : public testing::Test {
 };
 
 TEST_F(GridTyping, TypingRightAfterAClickOnTheSelectedCellStoresIntoThatCell) {
-  CFlexListDlg* editor = OpenRecords(kPluWindow);
+  CFlexListDlg* editor = session->OpenRecords(kPluWindow);
   ASSERT_NE(editor, nullptr);
   CEcrGrid* grid = editor->Grid();
   stTable_t* plus = grid->Table();
@@ -79,9 +47,9 @@ TEST_F(GridTyping, TypingRightAfterAClickOnTheSelectedCellStoresIntoThatCell) {
     SCOPED_TRACE(pause);
     const std::vector<uint8_t> before = RowBytes(*plus);
     const QModelIndex cell = grid->model()->index(record, price);
-    Click(grid, cell);
+    ClickCell(grid, cell);
     QTest::qWait(QApplication::doubleClickInterval() + 100);
-    Click(grid, cell);
+    ClickCell(grid, cell);
     QTest::qWait(pause);
     TypeKeys(QStringLiteral("250"));
     EXPECT_EQ(ValueAt(*plus, record, price), L"250");
@@ -96,11 +64,11 @@ TEST_F(GridTyping, TypingRightAfterAClickOnTheSelectedCellStoresIntoThatCell) {
 }
 
 TEST_F(GridTyping, APrintableKeyOnACellAlwaysStartsEditingThatCell) {
-  CFlexListDlg* editor = OpenRecords(kPluWindow);
+  CFlexListDlg* editor = session->OpenRecords(kPluWindow);
   ASSERT_NE(editor, nullptr);
   CEcrGrid* grid = editor->Grid();
   const QModelIndex cell = Cell(editor, 3, ID_PLU_PRICE1);
-  Click(grid, cell);
+  ClickCell(grid, cell);
   QTest::qWait(QApplication::doubleClickInterval() + 100);
   TypeKeys(QStringLiteral("2"), Qt::Key_Escape);
   EXPECT_EQ(grid->currentIndex(), cell) << "no search moved the focus to another row";
@@ -125,14 +93,14 @@ TEST_F(GridTyping, EntriesTooLongOrTooLargeAreRefusedNotCut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    CFlexListDlg* editor = OpenRecords(c.window);
+    CFlexListDlg* editor = session->OpenRecords(c.window);
     ASSERT_NE(editor, nullptr);
     const std::vector<uint8_t> before = RowBytes(*editor->Grid()->Table());
     const QModelIndex cell = Cell(editor, 2, c.field);
     const QString shown = cell.data().toString();
     const std::string file = session->DataFile(c.window == kPluWindow ? "PLU.ECR" : "DEPT.ECR");
     boxes.texts.clear();
-    Click(editor->Grid(), cell);
+    ClickCell(editor->Grid(), cell);
     TypeKeys(QString::fromLatin1(c.text));
     EXPECT_EQ(boxes.texts, QStringList{QString::fromLatin1(c.message)});
     EXPECT_EQ(RowBytes(*editor->Grid()->Table()), before);
@@ -180,7 +148,7 @@ class CsvImport : public GridTyping {
 };
 
 TEST_F(CsvImport, ARefusedFileListsEveryRefusalAndLeavesTheRows) {
-  CFlexListDlg* editor = OpenRecords(kPluWindow);
+  CFlexListDlg* editor = session->OpenRecords(kPluWindow);
   ASSERT_NE(editor, nullptr);
   stTable_t* plus = editor->Grid()->Table();
   const int price = FindField(*plus, ID_PLU_PRICE1);
@@ -234,14 +202,14 @@ TEST_F(GridTyping, UnsavedWorkIsMarkedAndEveryWayOutAsksToSaveIt) {
   for (const WayOut way : ways) {
     for (const MsgAnswer answer : answers) {
       SCOPED_TRACE(std::to_string(static_cast<int>(way)) + " " + std::to_string(static_cast<int>(answer)));
-      CFlexListDlg* editor = OpenRecords(kPluWindow);
+      CFlexListDlg* editor = session->OpenRecords(kPluWindow);
       ASSERT_NE(editor, nullptr);
       const std::string file = session->DataFile("PLU.ECR");
       const QModelIndex cell = Cell(editor, 0, ID_PLU_PRICE1);
       const QString price = cell.data().toString() == QStringLiteral("777") ? QStringLiteral("778")
                                                                             : QStringLiteral("777");
       EXPECT_FALSE(editor->windowTitle().endsWith(QStringLiteral(" *")));
-      Click(editor->Grid(), cell);
+      ClickCell(editor->Grid(), cell);
       TypeKeys(price);
       EXPECT_TRUE(editor->windowTitle().endsWith(QStringLiteral(" *")));
       EXPECT_TRUE(editor->TableList()->currentItem()->text().endsWith(QStringLiteral(" *")));
@@ -275,7 +243,7 @@ TEST_F(GridTyping, UnsavedWorkIsMarkedAndEveryWayOutAsksToSaveIt) {
         EXPECT_TRUE(editor->windowTitle().endsWith(QStringLiteral(" *")));
       }
       if (answer == MsgAnswer::Discard && leavesScreen) {
-        CFlexListDlg* again = OpenRecords(kPluWindow);
+        CFlexListDlg* again = session->OpenRecords(kPluWindow);
         ASSERT_NE(again, nullptr);
         EXPECT_NE(Cell(again, 0, ID_PLU_PRICE1).data().toString(), price) << "the file's value again";
       }
@@ -291,13 +259,13 @@ TEST_F(GridTyping, UnsavedWorkIsMarkedAndEveryWayOutAsksToSaveIt) {
 }
 
 TEST_F(GridTyping, UndoAndRedoAColumnDeleteAndAnEntryRestoreEveryByte) {
-  CFlexListDlg* editor = OpenRecords(kPluWindow);
+  CFlexListDlg* editor = session->OpenRecords(kPluWindow);
   ASSERT_NE(editor, nullptr);
   CEcrGrid* grid = editor->Grid();
   stTable_t* plus = grid->Table();
   const std::vector<uint8_t> original = RowBytes(*plus);
 
-  Click(grid, Cell(editor, 0, ID_PLU_PRICE1));
+  ClickCell(grid, Cell(editor, 0, ID_PLU_PRICE1));
   TypeKeys(QStringLiteral("4321"));
   const std::vector<uint8_t> typed = RowBytes(*plus);
   ASSERT_NE(typed, original);
@@ -305,33 +273,33 @@ TEST_F(GridTyping, UndoAndRedoAColumnDeleteAndAnEntryRestoreEveryByte) {
   QHeaderView* header = grid->horizontalHeader();
   const int price = FindField(*plus, ID_PLU_PRICE1);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(price) + 5, 5));
-  QTest::keyClick(grid, Qt::Key_Delete, {}, kKeyDelayMs);
+  QTest::keyClick(grid, Qt::Key_Delete, {}, kTypistKeyDelayMs);
   ProcessAll();
   const std::vector<uint8_t> deleted = RowBytes(*plus);
   ASSERT_NE(deleted, typed) << "the column was cleared";
 
-  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kKeyDelayMs);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kTypistKeyDelayMs);
   EXPECT_EQ(RowBytes(*plus), typed);
   EXPECT_EQ(Cell(editor, 0, ID_PLU_PRICE1).data().toString(), QStringLiteral("4321")) << "the grid shows it";
-  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kKeyDelayMs);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kTypistKeyDelayMs);
   EXPECT_EQ(RowBytes(*plus), original);
-  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kKeyDelayMs);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kTypistKeyDelayMs);
   EXPECT_EQ(RowBytes(*plus), original) << "nothing more to undo";
-  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, kKeyDelayMs);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, kTypistKeyDelayMs);
   EXPECT_EQ(RowBytes(*plus), typed);
-  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, kKeyDelayMs);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, kTypistKeyDelayMs);
   EXPECT_EQ(RowBytes(*plus), deleted);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
 
   QPushButton* update = editor->Button(CFlexListDlg::kUpdate);
   QTest::mouseClick(update, Qt::LeftButton, {}, update->rect().center());
   ProcessAll();
-  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kKeyDelayMs);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kTypistKeyDelayMs);
   EXPECT_EQ(RowBytes(*plus), deleted) << "no undo past the last Update";
 }
 
 TEST_F(GridTyping, CtrlFFindsByCodeOrTextAcrossTheTableForwardsAndBack) {
-  CFlexListDlg* editor = OpenRecords(kPluWindow);
+  CFlexListDlg* editor = session->OpenRecords(kPluWindow);
   ASSERT_NE(editor, nullptr);
   CEcrGrid* grid = editor->Grid();
   stTable_t* plus = grid->Table();
@@ -340,7 +308,7 @@ TEST_F(GridTyping, CtrlFFindsByCodeOrTextAcrossTheTableForwardsAndBack) {
   SetValueAt(*plus, 120, name, L"ZEBRA CAKE");
   SetValueAt(*plus, 990, name, L"zebra cake big");
   SetValueAt(*plus, 870, code, L"98765432101");
-  Click(grid, grid->model()->index(0, 0));
+  ClickCell(grid, grid->model()->index(0, 0));
 
   // The window manager gives the focus back to the editor after the dialog.
   const auto backToEditor = [&] {

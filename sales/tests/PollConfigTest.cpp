@@ -61,6 +61,21 @@ TEST(PollConfig, ReadsEveryKeyOfEachSection) {
   EXPECT_EQ("", second.database);
 }
 
+TEST(PollConfig, RelativePathsAreTakenFromTheConfigurationsFolder) {
+  TempFolder folder;
+  folder.Write("poll.ini",
+               "[a]\nFolder=shops/a\nPort=USB\nReports=FINC\nDatabase=sales/a.db\n"
+               "[b]\nFolder=/srv/b\nPort=USB\nReports=FINC\nDatabase=postgresql://db/sales\n");
+  std::vector<PollRegister> registers;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ReadPollConfig(folder.WPath() + L"/poll.ini", kOffered, registers, errors));
+  ASSERT_EQ(2u, registers.size());
+  EXPECT_EQ(folder.File("shops/a"), registers[0].folder);
+  EXPECT_EQ(folder.File("sales/a.db"), registers[0].database);
+  EXPECT_EQ("/srv/b", registers[1].folder);
+  EXPECT_EQ("postgresql://db/sales", registers[1].database);
+}
+
 TEST(PollConfig, EachMistakeIsNamedWithItsSection) {
   const struct {
     std::string text;

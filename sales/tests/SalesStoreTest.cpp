@@ -7,6 +7,7 @@
 #include <ctime>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "common/LibrarySession.h"
 #include "platform/TextCodec.h"
@@ -357,6 +358,28 @@ TEST_P(SalesDatabaseTest, SchemaIsCreatedOnceAndANewerOneRefused) {
   CSalesDatabase newer;
   EXPECT_FALSE(newer.Open(path, error));
   EXPECT_NE(error.find("newer"), std::string::npos) << error;
+}
+
+// Several PCs polling into one new database create its schema at the same
+// moment: each waits for the one that creates it, none fails.
+TEST_P(SalesDatabaseTest, ProgramsOpeningANewDatabaseAtOnceAllSucceed) {
+  TempFolder folder;
+  const std::string path = EmptyDatabase(GetParam(), folder);
+  constexpr int kPrograms = 6;
+  std::vector<std::string> errors(kPrograms);
+  std::vector<int> opened(kPrograms, 0);
+  std::vector<std::thread> programs;
+  for (int i = 0; i < kPrograms; ++i)
+    programs.emplace_back([&path, &errors, &opened, i] {
+      CSalesDatabase db;
+      opened[i] = db.Open(path, errors[i]) ? 1 : 0;
+    });
+  for (std::thread& program : programs) program.join();
+  for (int i = 0; i < kPrograms; ++i) EXPECT_EQ(1, opened[i]) << errors[i];
+  CSalesDatabase db;
+  std::string error;
+  ASSERT_TRUE(db.Open(path, error)) << error;
+  EXPECT_EQ(CSalesDatabase::CurrentSchemaVersion(), db.SchemaVersion());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SalesDatabaseTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

@@ -4,7 +4,13 @@
 #include <cwchar>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTest>
+
 #include "common/ValueFormat.h"
+#include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/FlexListDlg.h"
 
 CTestData::CTestData(int kind) : CEcrData(L"TEST", kind, 0) {}
@@ -97,4 +103,44 @@ CFlexListDlg* DemoSession::Open(int32_t window) {
   m_pApp->ShowWindow(window);
   ProcessAll();
   return qobject_cast<CFlexListDlg*>(m_pApp->CurrentWindow());
+}
+
+CFlexListDlg* DemoSession::OpenRecords(int32_t window) {
+  CFlexListDlg* editor = Open(window);
+  if (!editor) return nullptr;
+  editor->TableList()->setCurrentRow(1);
+  editor->resize(1000, 600);
+  editor->show();
+  editor->activateWindow();
+  return QTest::qWaitForWindowActive(editor) ? editor : nullptr;
+}
+
+QModelIndex CellOf(CFlexListDlg* editor, int record, uint32_t id) {
+  return editor->Grid()->model()->index(record, FindField(*editor->Grid()->Table(), id));
+}
+
+void ClickCell(CEcrGrid* grid, const QModelIndex& cell) {
+  grid->scrollTo(cell);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+namespace {
+template <typename Key>
+void PressAtFocus(Key key, Qt::KeyboardModifiers modifiers) {
+  if (!QApplication::focusWidget()) {
+    ADD_FAILURE() << "no widget has the focus for the key";
+    return;
+  }
+  QTest::keyPress(QApplication::focusWidget(), key, modifiers, kTypistKeyDelayMs);
+  if (QApplication::focusWidget()) QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
+}
+}  // namespace
+
+void PressKey(char key) { PressAtFocus(key, Qt::NoModifier); }
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) { PressAtFocus(key, modifiers); }
+
+void TypeKeys(const QString& text, Qt::Key end) {
+  for (const QChar c : text) PressKey(c.toLatin1());
+  PressKey(end);
+  ProcessAll();
 }

@@ -3,6 +3,7 @@
 // folder filled by the demo data program.
 #pragma once
 
+#include <QModelIndex>
 #include <QString>
 #include <memory>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "model_library/contract/EcrData.h"
 #include "model_library/data/TableDef.h"
 
+class CEcrGrid;
 class CFlexListDlg;
 
 // A data object of the given kind with tables made in the test. Its owner
@@ -65,6 +67,9 @@ class DemoSession {
   CEcrData* Data(int32_t window) { return m_pApp->Library().GetEcrDataFromWndNo(window); }
   // Shows the table editor of the window number through the shell.
   CFlexListDlg* Open(int32_t window);
+  // The same on its record table (the list's second entry), active on
+  // screen at 1000 x 600; null when it did not come up.
+  CFlexListDlg* OpenRecords(int32_t window);
   std::string DataFile(const std::string& name) const { return m_work.Folder().Read("Data/" + name); }
   const WorkingFolder& Work() const { return m_work; }
 
@@ -72,6 +77,19 @@ class DemoSession {
   WorkingFolder m_work;
   std::unique_ptr<CEcrTilloraApp> m_pApp;
 };
+
+// A user's hand on the grid: a click on a cell (scrolled into view first),
+// and keys at a quick typist's speed to whatever has the focus, as the
+// keyboard delivers them: a press may close the widget that had the focus,
+// so its release goes to the next one.
+constexpr int kTypistKeyDelayMs = 80;
+// The grid cell of a record (0-based) and the field with caption number `id`.
+QModelIndex CellOf(CFlexListDlg* editor, int record, uint32_t id);
+void ClickCell(CEcrGrid* grid, const QModelIndex& cell);
+void PressKey(char key);
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The text's keys, then `end`, then the events they caused.
+void TypeKeys(const QString& text, Qt::Key end = Qt::Key_Return);
 
 // A caption line of the caption file for `text`, with a tool tip when given.
 std::string CaptionLine(const std::string& text, const std::string& toolTip = std::string());

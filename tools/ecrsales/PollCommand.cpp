@@ -29,6 +29,7 @@ CONFIG is an INI file with one section per register, named as the register:
                               (Z resets, the default); X: X readings
   Database=postgresql://...   this register's database (default: --db, else
                               as ecrsales --help says)
+A relative Folder= or database file is taken from CONFIG's folder.
 
 Sendrix is the one Tillora.ini in the current folder names ([EXEC PATH]
 Sendrix), else the one beside ecrsales.
