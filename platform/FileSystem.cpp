@@ -194,6 +194,62 @@ bool SameNameIgnoringCase(const char* entry, const std::string& narrow, bool nar
   return EqualsNoCase(FromNativePath(entry), name);
 }
 
+// A name of plain ASCII equals, ignoring case, only its own spellings in
+// upper and lower case; with few letters, trying each of them is cheaper
+// than reading a large folder through. The folder's own size tells how
+// large it is, about this many bytes per entry.
+constexpr size_t kMaxProbedLetters = 10;
+constexpr off_t kFolderBytesPerEntry = 32;
+constexpr off_t kEntriesPerProbe = 16;  // a failed look-up costs about as much as reading this many entries
+
+// Whatever the locale says: the file system's names are bytes.
+bool IsAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+enum ProbeOutcome { PROBE_NONE, PROBE_ONE, PROBE_UNDECIDED };
+
+// Looks up every spelling of the ASCII name; PROBE_UNDECIDED when reading
+// the folder is the cheaper way, or when several spellings exist (then the
+// directory order picks one).
+ProbeOutcome ProbeSpellings(const std::string& folder, const std::string& name, std::string& found) {
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (IsAsciiLetter(name[i])) letters.push_back(i);
+  if (letters.size() > kMaxProbedLetters) return PROBE_UNDECIDED;
+  const int folderFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return PROBE_UNDECIDED;
+  const size_t spellings = size_t{1} << letters.size();
+  struct stat st;
+  ProbeOutcome outcome = PROBE_UNDECIDED;
+  if (fstat(folderFd, &st) == 0 && st.st_size / kFolderBytesPerEntry >= static_cast<off_t>(spellings) * kEntriesPerProbe) {
+    outcome = PROBE_NONE;
+    std::string spelling = name;
+    for (size_t mask = 0; mask < spellings && outcome != PROBE_UNDECIDED; ++mask) {
+      for (size_t bit = 0; bit < letters.size(); ++bit) {
+        const char upper = static_cast<char>(name[letters[bit]] & ~0x20);
+        spelling[letters[bit]] = mask >> bit & 1 ? static_cast<char>(upper | 0x20) : upper;
+      }
+      // Any entry counts, as in a listing: a dangling link too.
+      if (fstatat(folderFd, spelling.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      outcome = outcome == PROBE_NONE ? PROBE_ONE : PROBE_UNDECIDED;
+      found = spelling;
+    }
+  }
+  close(folderFd);
+  return outcome;
+}
+
+bool IsDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
+
+FileStatus StatusOf(const struct stat& st) {
+  FileStatus status;
+  status.bExists = true;
+  status.bDirectory = S_ISDIR(st.st_mode);
+  status.bRegular = S_ISREG(st.st_mode);
+  status.nSize = static_cast<uint64_t>(st.st_size);
+  status.nModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return status;
+}
+
 }  // namespace
 
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
@@ -219,10 +275,16 @@ std::wstring ResolveInFolder(const std::wstring& folder, const std::wstring& nam
   std::wstring exact = JoinPath(folder, name);
   struct stat st;
   if (stat(NativePath(exact).c_str(), &st) == 0) return exact;
-  Dir dir(NativePath(folder));
-  if (!dir.handle) return exact;
   const std::string narrow = NativePath(name);
   const bool narrowAscii = IsAscii(narrow.c_str());
+  std::string spelling;
+  switch (narrowAscii ? ProbeSpellings(NativePath(folder), narrow, spelling) : PROBE_UNDECIDED) {
+    case PROBE_NONE: return exact;
+    case PROBE_ONE: return JoinPath(folder, FromNativePath(spelling));
+    case PROBE_UNDECIDED: break;
+  }
+  Dir dir(NativePath(folder));
+  if (!dir.handle) return exact;
   while (dirent* entry = readdir(dir.handle))
     if (SameNameIgnoringCase(entry->d_name, narrow, narrowAscii, name))
       return JoinPath(folder, FromNativePath(entry->d_name));
@@ -234,8 +296,7 @@ std::vector<std::wstring> ListNames(const std::wstring& folder) {
   Dir dir(NativePath(folder));
   if (!dir.handle) return names;
   while (dirent* entry = readdir(dir.handle))
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      names.push_back(FromNativePath(entry->d_name));
+    if (!IsDotEntry(entry->d_name)) names.push_back(FromNativePath(entry->d_name));
   return names;
 }
 
@@ -267,17 +328,37 @@ bool MatchWildcard(const std::wstring& pattern, const std::wstring& name) {
   return p == pattern.size();
 }
 
-void ForEachFoundFile(const std::wstring& folder, const std::wstring& pattern,
-                      const std::function<bool(const FoundFile&)>& onFile) {
+FileStatus CFolderEntry::Status() const {
+  struct stat st;
+  if (fstatat(m_nFolderFd, m_pNativeName, &st, 0) != 0) return FileStatus();
+  return StatusOf(st);
+}
+
+bool CFolderEntry::IsRegularFile() const {
+  if (m_nType == DT_REG) return true;
+  if (m_nType != DT_LNK && m_nType != DT_UNKNOWN) return false;
+  return Status().bRegular;
+}
+
+void ForEachEntry(const std::wstring& folder, const std::wstring& pattern,
+                  const std::function<bool(const CFolderEntry&)>& onEntry) {
   Dir dir(NativePath(folder));
   if (!dir.handle) return;
+  const int folderFd = dirfd(dir.handle);
   while (dirent* entry = readdir(dir.handle)) {
-    std::wstring entryName = FromNativePath(entry->d_name);
-    if (!MatchWildcard(pattern, entryName) || IsWriteTemporaryName(entryName)) continue;
-    std::wstring full = JoinPath(folder, entryName);
-    FileStatus status = GetFileStatusExact(full);
-    if (status.bRegular && !onFile(FoundFile{std::move(full), status})) return;
+    if (IsDotEntry(entry->d_name) || IsTemporaryName(entry->d_name)) continue;
+    std::wstring name = FromNativePath(entry->d_name);
+    if (!MatchWildcard(pattern, name)) continue;
+    if (!onEntry(CFolderEntry(folderFd, entry->d_name, entry->d_type, std::move(name)))) return;
   }
+}
+
+void ForEachFoundFile(const std::wstring& folder, const std::wstring& pattern,
+                      const std::function<bool(const FoundFile&)>& onFile) {
+  ForEachEntry(folder, pattern, [&folder, &onFile](const CFolderEntry& entry) {
+    const FileStatus status = entry.Status();
+    return !status.bRegular || onFile(FoundFile{JoinPath(folder, entry.Name()), status});
+  });
 }
 
 std::vector<FoundFile> FindFilesWithStatus(const std::wstring& folder, const std::wstring& pattern) {
@@ -291,29 +372,26 @@ std::vector<FoundFile> FindFilesWithStatus(const std::wstring& folder, const std
 
 bool AnyFileMatches(const std::wstring& folder, const std::wstring& pattern) {
   bool any = false;
-  ForEachFoundFile(folder, pattern, [&any](const FoundFile&) {
-    any = true;
-    return false;  // one is enough
+  ForEachEntry(folder, pattern, [&any](const CFolderEntry& entry) {
+    any = entry.IsRegularFile();
+    return !any;  // one is enough
   });
   return any;
 }
 
 std::vector<std::wstring> FindFiles(const std::wstring& folder, const std::wstring& pattern) {
   std::vector<std::wstring> found;
-  for (FoundFile& file : FindFilesWithStatus(folder, pattern)) found.push_back(std::move(file.strPath));
+  ForEachEntry(folder, pattern, [&folder, &found](const CFolderEntry& entry) {
+    if (entry.IsRegularFile()) found.push_back(JoinPath(folder, entry.Name()));
+    return true;
+  });
   return found;
 }
 
 FileStatus GetFileStatusExact(const std::wstring& path) {
-  FileStatus status;
   struct stat st;
-  if (path.empty() || stat(NativePath(path).c_str(), &st) != 0) return status;
-  status.bExists = true;
-  status.bDirectory = S_ISDIR(st.st_mode);
-  status.bRegular = S_ISREG(st.st_mode);
-  status.nSize = static_cast<uint64_t>(st.st_size);
-  status.nModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return status;
+  if (path.empty() || stat(NativePath(path).c_str(), &st) != 0) return FileStatus();
+  return StatusOf(st);
 }
 
 FileStatus GetFileStatus(const std::wstring& path) {

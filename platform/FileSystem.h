@@ -51,6 +51,31 @@ FileStatus GetFileStatusExact(const std::wstring& path);
 // Whether FindFiles would find any file, stopping at the first.
 bool AnyFileMatches(const std::wstring& folder, const std::wstring& pattern);
 
+// One entry of a folder being listed: its name, and its status only when
+// asked for, taken relative to the open folder (no path is looked up again).
+class CFolderEntry {
+ public:
+  CFolderEntry(int folderFd, const char* nativeName, unsigned char type, std::wstring name)
+      : m_nFolderFd(folderFd), m_pNativeName(nativeName), m_nType(type), m_strName(std::move(name)) {}
+  const std::wstring& Name() const { return m_strName; }
+  // Follows symbolic links.
+  FileStatus Status() const;
+  // From the directory entry where it tells; a link or an unknown type is
+  // asked of the file system.
+  bool IsRegularFile() const;
+
+ private:
+  int m_nFolderFd;
+  const char* m_pNativeName;
+  unsigned char m_nType;  // the entry's d_type
+  std::wstring m_strName;
+};
+// The entries of the folder whose names match the pattern, in directory
+// order, until the callback answers false; "." and "..", and the temporary
+// files of writes, are left out. A missing folder gives none.
+void ForEachEntry(const std::wstring& folder, const std::wstring& pattern,
+                  const std::function<bool(const CFolderEntry&)>& onEntry);
+
 // FindFiles with the status of each file, from the same single listing.
 struct FoundFile {
   std::wstring strPath;

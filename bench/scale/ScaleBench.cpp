@@ -2,11 +2,14 @@
 // 44,000 report files (the demo shop's twelve reports of a day, repeated):
 // Convra over all of them, Convra --new with nothing new, loading the CSV
 // store of the converted files (time and peak resident memory of a process
-// that does only that), and one receive look-up of a new name in the folder.
-// The figures of the three sizes are printed side by side.
+// that does only that), the report viewer's window opened on them (in
+// scale_viewer, built beside this program with the main tool), and one
+// receive look-up of a new name in the folder. The figures of the three
+// sizes are printed side by side.
 //
 //   scale_bench [SIZE...]        default 400 4400 44000
 #include <fcntl.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -109,11 +113,15 @@ int LoadStore(const char* folder) {
   return store.GetTableCount() > 0 ? 0 : 1;
 }
 
+// The look-up a receive makes of its target: a report named after the
+// minute it arrives in, which the folder does not hold yet in any spelling.
 double MedianLookUpMs(const std::wstring& folder) {
   std::vector<double> samples;
   for (int run = 0; run < 15; ++run) {
+    wchar_t name[32];
+    std::swprintf(name, 32, L"FINC1225%04d.ECR", run);
     const int64_t start = NowNs();
-    platform::ResolvePath(folder + L"/NEWREPORT.ECR.part");
+    platform::ResolvePath(folder + L"/" + name);
     samples.push_back((NowNs() - start) / 1e6);
   }
   return Summarise(samples).median;
@@ -122,6 +130,8 @@ double MedianLookUpMs(const std::wstring& folder) {
 struct SizeFigures {
   size_t reports = 0;
   double convraMs = 0, newMs = 0, storeMs = 0, listMs = 0, lookUpMs = 0;
+  double viewerMs = -1, viewerMb = -1;  // -1: not measured
+  int viewerTables = -1;
   long storePeakKb = 0, convraPeakKb = 0;
   int convraExit = -1, newExit = -1;
 };
@@ -136,6 +146,25 @@ void MeasureStore(const std::string& self, const std::string& folder, SizeFigure
   in >> tables >> figures.storeMs >> figures.listMs;
   if (run.exitCode != 0 || tables != static_cast<int>(figures.reports))
     std::fprintf(stderr, "store loaded %d tables of %zu\n", tables, figures.reports);
+}
+
+// The main tool on the converted files as its data folder: the time from
+// the request for the report viewer to its painted grid, and the memory.
+void MeasureViewer(const std::string& folder, SizeFigures& figures) {
+  const std::string viewer = platform::NativePath(platform::ExecutableFolder()) + "scale_viewer";
+  if (access(viewer.c_str(), X_OK) != 0) return;
+  std::ofstream(folder + "/Tillora.ini") << "[DEFAULT]\nDataPath=./Csv\n[OPTION]\nAutoPopup=0\n";
+  const std::string log = folder + "/viewer.txt";
+  if (RunChild({viewer, folder}, log).exitCode != 0) {
+    std::fprintf(stderr, "the report viewer did not open on %zu reports\n", figures.reports);
+    return;
+  }
+  std::ifstream in(log);
+  std::string line;
+  // The last line holds the figures; Qt may have said something before.
+  for (std::string next; std::getline(in, next);) line = next;
+  double startMs = 0;
+  std::sscanf(line.c_str(), "%lf %lf %d %lf", &startMs, &figures.viewerMs, &figures.viewerTables, &figures.viewerMb);
 }
 
 SizeFigures Measure(const std::string& self, size_t count) {
@@ -157,6 +186,7 @@ SizeFigures Measure(const std::string& self, size_t count) {
   figures.newMs = none.ms;
   figures.newExit = none.exitCode;
   MeasureStore(self, folder, figures);
+  MeasureViewer(folder, figures);
   figures.lookUpMs = MedianLookUpMs(platform::FromNativePath(folder + "/Data"));
   fs::remove_all(folder);
   return figures;
@@ -209,6 +239,11 @@ int main(int argc, char** argv) {
   PrintRow("  viewer's list and first table (ms)", all, [](const SizeFigures& f) { return f.listMs; }, "%12.1f", "");
   PrintRow("  viewer opens: load and list (ms)", all, [](const SizeFigures& f) { return f.storeMs + f.listMs; },
            "%12.1f", "< 200 at 44,000");
+  PrintRow("report viewer window opens (ms)", all, [](const SizeFigures& f) { return f.viewerMs; }, "%12.1f",
+           "< 200 at 44,000");
+  PrintRow("  resident memory (MB)", all, [](const SizeFigures& f) { return f.viewerMb; }, "%12.1f", "< 80 at 44,000");
+  PrintRow("  tables listed", all, [](const SizeFigures& f) { return double(f.viewerTables); }, "%12.0f",
+           "as many as report files");
   PrintRow("receive look-up of a new name (ms)", all, [](const SizeFigures& f) { return f.lookUpMs; }, "%12.3f",
            "within 10 of an empty folder's");
   std::printf("%-38s%12.3f\n", "  in an empty folder (ms)", emptyLookUpMs);

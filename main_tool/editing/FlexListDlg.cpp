@@ -1,9 +1,14 @@
 #include "main_tool/editing/FlexListDlg.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QListWidget>
@@ -16,6 +21,7 @@
 #include "common/TableImport.h"
 #include "history/History.h"
 #include "main_tool/editing/CardDlg.h"
+#include "main_tool/editing/DateFilter.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/EcrGridModel.h"
 #include "main_tool/editing/HistoryDlg.h"
@@ -40,6 +46,12 @@ constexpr int kFirstLevelCaption = 11;
 constexpr int kLastLevelCaption = 15;
 constexpr int kTipTextLimit = 80;
 constexpr int kRefusalsInMessage = 10;
+constexpr int32_t kReportViewer = 24;
+// The report viewer's choice of days takes the top of the table list's place.
+constexpr QRect kDateFilterPlace(10, 10, 170, 52);
+constexpr int kDateFilterGap = 6;
+constexpr int32_t kFromCaption = 10;
+constexpr int32_t kToCaption = 11;
 constexpr int kRowsInMessage = 10;
 // Messages after Update, besides the template's: rows left out for want of
 // a key (several, one), and a key that several rows hold.
@@ -76,6 +88,7 @@ QString RowNumbers(const std::vector<int>& rows) {
 CFlexListDlg::CFlexListDlg(const CScreenContext& context, int32_t windowNumber, CEcrData* dataObject)
     : CEcrDialog(context, kTemplateId, windowNumber), m_pData(dataObject) {
   BuildControls();
+  if (windowNumber == kReportViewer && dataObject && dataObject->m_nKind == KIND_CSV_REPORTS) BuildDateFilter();
   SetTemplateSize(kTemplateWidth, kTemplateHeight);
   SetUsefulSize(kUsefulSize);
   setWindowTitle(Context().strTitle);
@@ -115,6 +128,79 @@ void CFlexListDlg::BuildControls() {
     auto* shortcut = new QShortcut(keys, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, handler);
+  }
+}
+
+void CFlexListDlg::BuildDateFilter() {
+  m_pDateFilter = PlaceControl<CDateFilter>(this, 0, kDateFilterPlace);
+  m_pTables->setGeometry(kTableList.rect.adjusted(0, kDateFilterPlace.height() + kDateFilterGap, 0, 0));
+  BindCaption(m_pDateFilter->FromBox(), kFromCaption);
+  BindCaption(m_pDateFilter->ToLabel(), kToCaption);
+  connect(m_pDateFilter, &CDateFilter::Changed, this, [this] { ApplyDateFilter(); });
+}
+
+void CFlexListDlg::ListCaptions(const QStringList& captions) {
+  // In one insertion: the list lays its items out once, not once per table.
+  m_pTables->addItems(captions);
+  if (m_pData->m_nKind != KIND_CSV_REPORTS || captions.isEmpty()) return;
+  // A long history is laid out without measuring every item: all items get
+  // the size of the last one (the one a list of uniform items measures),
+  // made as wide as the widest. A report's captions differ only in their
+  // digits, which are equally wide, so the longest caption of each text
+  // before the last space stands for all of them.
+  QHash<QStringView, int> longest;
+  for (int row = 0; row < captions.size(); ++row) {
+    const QString& caption = captions[row];
+    const QStringView report = QStringView(caption).left(caption.lastIndexOf(u' ') + 1);
+    const auto found = longest.find(report);
+    if (found == longest.end()) longest.insert(report, row);
+    else if (captions[*found].size() < caption.size()) *found = row;
+  }
+  const int last = static_cast<int>(captions.size()) - 1;
+  QSize size = m_pTables->sizeHintForIndex(m_pTables->model()->index(last, 0));
+  for (const int row : longest)
+    size.setWidth(std::max(size.width(), m_pTables->sizeHintForIndex(m_pTables->model()->index(row, 0)).width()));
+  m_pTables->item(last)->setSizeHint(size);
+  m_pTables->setUniformItemSizes(true);
+}
+
+void CFlexListDlg::KeepViewerTables() {
+  auto* store = static_cast<CEcrCsv*>(m_pData);
+  m_lstViewerTables.reserve(m_lstTableMap.size());
+  for (size_t row = 0; row < m_lstTableMap.size(); ++row) {
+    int day = 0;
+    store->GetCsvDay(m_lstTableMap[row], &day);
+    m_lstViewerTables.push_back({m_lstTableMap[row], m_pTables->item(static_cast<int>(row))->text(), day});
+  }
+}
+
+void CFlexListDlg::ApplyDateFilter() {
+  if (m_lstViewerTables.empty()) KeepViewerTables();
+  const int selected = SelectedTableIndex();
+  std::vector<int32_t> shown;
+  QStringList captions;
+  for (const ListedTable& table : m_lstViewerTables) {
+    if (!m_pDateFilter->Shows(table.day)) continue;
+    shown.push_back(table.index);
+    captions << table.caption;
+  }
+  {
+    const QSignalBlocker quiet(m_pTables);
+    m_pTables->clear();
+    ListCaptions(captions);
+  }
+  m_lstTableMap = std::move(shown);
+  m_lstChangedTables.assign(m_lstTableMap.size(), false);
+  const auto kept = std::find(m_lstTableMap.begin(), m_lstTableMap.end(), selected);
+  if (kept != m_lstTableMap.end()) {
+    // Still on display in the grid.
+    const QSignalBlocker quiet(m_pTables);
+    m_pTables->setCurrentRow(static_cast<int>(kept - m_lstTableMap.begin()));
+  } else if (!m_lstTableMap.empty()) {
+    m_pTables->setCurrentRow(0);
+  } else {
+    m_pGrid->Empty();
+    ShowTableButtons(nullptr);
   }
 }
 
@@ -182,14 +268,27 @@ void CFlexListDlg::Initialise() {
 bool CFlexListDlg::FillTableList() {
   // Levels compare unsigned: a negative display level hides every table.
   const auto level = static_cast<uint32_t>(Context().nLevel);
+  std::vector<std::wstring> csvCaptions;
+  std::vector<int> csvLevels;
+  // The CSV store lists a long history in one call, each report's caption asked for once.
+  const bool csv = m_pData->m_nKind == KIND_CSV_REPORTS &&
+                   static_cast<CEcrCsv*>(m_pData)->GetCsvCaptions(csvCaptions, csvLevels) != 0;
   const int count = m_pData->GetTableCount();
+  QStringList captions;
   for (int index = 0; index < count; ++index) {
     QString caption;
     int tableLevel = 0;
-    if (!ListEntry(index, caption, tableLevel) || static_cast<uint32_t>(tableLevel) < level) continue;
+    if (csv && static_cast<size_t>(index) < csvCaptions.size()) {
+      caption = QString::fromStdWString(csvCaptions[static_cast<size_t>(index)]);
+      tableLevel = csvLevels[static_cast<size_t>(index)];
+    } else if (!ListEntry(index, caption, tableLevel)) {
+      continue;
+    }
+    if (static_cast<uint32_t>(tableLevel) < level) continue;
     m_lstTableMap.push_back(index);
-    m_pTables->addItem(caption);
+    captions << caption;
   }
+  ListCaptions(captions);
   m_lstChangedTables.assign(m_lstTableMap.size(), false);
   return !m_lstTableMap.empty();
 }
@@ -521,6 +620,7 @@ bool CFlexListDlg::event(QEvent* event) {
 }
 
 int CFlexListDlg::LayoutChild(QWidget* control, int, int dy) {
+  if (control == m_pDateFilter) return 1;  // stays at the top of the list
   const int id = ControlIdOf(control);
   if (id != kDump.id && id != kImportCsv.id) return 0;
   control->move(control->x(), control->y() + dy);

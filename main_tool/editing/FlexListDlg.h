@@ -6,6 +6,7 @@
 // report viewer (24) shows the CSV report store read-only.
 #pragma once
 
+#include <QStringList>
 #include <vector>
 
 #include "common/TableImport.h"
@@ -13,6 +14,7 @@
 #include "main_tool/widgets/EcrDialog.h"
 #include "model_library/contract/EcrData.h"
 
+class CDateFilter;
 class QComboBox;
 class QListWidget;
 class QMouseEvent;
@@ -37,6 +39,8 @@ class CFlexListDlg : public CEcrDialog {
   CFlexListDlg(const CScreenContext& context, int32_t windowNumber, CEcrData* dataObject);
 
   CEcrGrid* Grid() const { return m_pGrid; }
+  // The report viewer's choice of days above its list; null in the other windows.
+  CDateFilter* DateFilter() const { return m_pDateFilter; }
   QListWidget* TableList() const { return m_pTables; }
   QPushButton* Button(const CControlDef& def) const;
   // The data object's index of the table selected in the list; -1 for none.
@@ -64,6 +68,13 @@ class CFlexListDlg : public CEcrDialog {
   // The list's text and display level of table `index`; false for none.
   bool ListEntry(int index, QString& caption, int& level);
   void LeaveForMenu(int32_t caption, const wchar_t* fallback);
+  void BuildDateFilter();
+  // Fills the empty list with the captions.
+  void ListCaptions(const QStringList& captions);
+  // Lists the tables of the chosen days, keeping the selected one when it is among them.
+  void ApplyDateFilter();
+  // The viewer's whole list, with each table's day, kept at the first choice of days.
+  void KeepViewerTables();
   int SelectedLevel() const;
   // Shows `table`, or the selected table when null.
   void ReloadGrid(stTable_t* table = nullptr);
@@ -112,6 +123,12 @@ class CFlexListDlg : public CEcrDialog {
   QString HeaderTipText(int column) const;
 
   CEcrData* m_pData;
+  struct ListedTable {
+    int32_t index;
+    QString caption;
+    int day;  // year * 10000 + month * 100 + day
+  };
+  std::vector<ListedTable> m_lstViewerTables;
   std::vector<int32_t> m_lstTableMap;  // list position -> table index
   std::vector<bool> m_lstChangedTables;  // list position -> changed since the last save
   QString m_strFind;                   // what Find looks for
@@ -119,4 +136,5 @@ class CFlexListDlg : public CEcrDialog {
   QListWidget* m_pTables = nullptr;
   CEcrGrid* m_pGrid = nullptr;
   QComboBox* m_pLevels = nullptr;
+  CDateFilter* m_pDateFilter = nullptr;
 };

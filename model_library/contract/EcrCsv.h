@@ -22,6 +22,7 @@ class CEcrCsv : public CEcrData {
   struct CsvFile {
     std::wstring strName;
     int nKind;
+    int64_t nModifiedNs;  // the file's time when the store was loaded
   };
   // Loading lists the files; a table's rows are read when GetTable asks for
   // it, so the store costs the same whatever the folder's history holds.
@@ -46,6 +47,14 @@ class CEcrCsv : public CEcrData {
   // The list entry of table `index` without reading its file: the caption
   // GetTable gives it (cut to `chars` - 1 characters) and its display level.
   virtual int GetCsvCaption(int index, wchar_t* caption, int chars, int* level);
+  // The day table `index` is of, as year * 10000 + month * 100 + day: the
+  // month and day its name carries, else the day of the file's time
+  // (CsvReportDay); without reading the file.
+  virtual int GetCsvDay(int index, int* day);
+  // The list entries of all tables in index order, as GetCsvCaption gives
+  // them one by one, with each report's caption asked for once: the cheap
+  // way to list a long history.
+  virtual int GetCsvCaptions(std::vector<std::wstring>& captions, std::vector<int>& levels);
 
  protected:
   // One CSV file as a table of the kind's template; null when unreadable
@@ -53,6 +62,8 @@ class CEcrCsv : public CEcrData {
   std::unique_ptr<CsvTable> ReadTable(const std::wstring& path, int kind);
   // The caption of a file's table: the report's caption and the file name.
   std::wstring CaptionOf(const CsvFile& file);
+  // The caption manager's text for the kind's report, or the built-in caption.
+  std::wstring ReportCaptionOf(int kind);
   // The kind whose code begins the file name, or -1.
   int KindOfFile(const std::wstring& name);
 };

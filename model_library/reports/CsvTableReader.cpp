@@ -66,6 +66,22 @@ std::vector<std::string> SplitValues(const std::string& line) {
   return values;
 }
 
+// The file name without its extension and without the leading characters
+// that occur in the report code: what the register stamped it with.
+std::wstring TimeStampOf(const std::wstring& fileName, const std::wstring& code) {
+  std::wstring rest = fileName.substr(0, fileName.rfind(L'.'));
+  std::wstring letters = platform::ToUpper(code);
+  size_t first = 0;
+  while (first < rest.size() && letters.find(platform::ToUpperChar(rest[first])) != std::wstring::npos) ++first;
+  return rest.substr(first);
+}
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 }  // namespace
 
 int ReadCsvRows(const uint8_t* data, size_t size, const stTable_t& table, std::vector<uint8_t>& rows) {
@@ -98,9 +114,19 @@ size_t CountCsvLines(const uint8_t* data, size_t size) {
 }
 
 std::wstring CsvTableCaption(const std::wstring& fileName, const std::wstring& code, const std::wstring& reportCaption) {
-  std::wstring rest = fileName.substr(0, fileName.rfind(L'.'));
-  std::wstring letters = platform::ToUpper(code);
-  size_t first = 0;
-  while (first < rest.size() && letters.find(platform::ToUpperChar(rest[first])) != std::wstring::npos) ++first;
-  return reportCaption + L" " + rest.substr(first);
+  return reportCaption + L" " + TimeStampOf(fileName, code);
+}
+
+int CsvReportDay(const std::wstring& fileName, const std::wstring& code, int fileDay) {
+  const std::wstring stamp = TimeStampOf(fileName, code);
+  constexpr size_t kMonthDayHourMinute = 8;
+  if (stamp.size() != kMonthDayHourMinute ||
+      !std::all_of(stamp.begin(), stamp.end(), [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; }))
+    return fileDay;
+  auto twoDigits = [&stamp](size_t at) { return (stamp[at] - L'0') * 10 + (stamp[at + 1] - L'0'); };
+  const int month = twoDigits(0), day = twoDigits(2);
+  if (month < 1 || month > 12 || day < 1 || twoDigits(4) > 23 || twoDigits(6) > 59) return fileDay;
+  const int monthDay = month * 100 + day;
+  const int year = fileDay / 10000 - (monthDay > fileDay % 10000 ? 1 : 0);
+  return day <= DaysInMonth(year, month) ? year * 10000 + monthDay : fileDay;
 }

@@ -22,3 +22,11 @@ size_t CountCsvLines(const uint8_t* data, size_t size);
 // the file name without its extension and without the leading letters of
 // the report code (FINC1530.CSV -> "FINANCIAL 1530").
 std::wstring CsvTableCaption(const std::wstring& fileName, const std::wstring& code, const std::wstring& reportCaption);
+
+// The day a report's CSV file is of, as year * 10000 + month * 100 + day.
+// A name whose time stamp (after the code's letters, before the extension)
+// is month, day, hour and minute, two digits each, gives that month and day,
+// in the year of `fileDay` (the day of the file's time) or the year before
+// when that month and day come after it: a report received in December and
+// converted in January. Any other name gives `fileDay` itself.
+int CsvReportDay(const std::wstring& fileName, const std::wstring& code, int fileDay);

@@ -1,6 +1,7 @@
 #include "model_library/contract/EcrCsv.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cwchar>
 
 #include "common/CaptionCell.h"
@@ -17,6 +18,15 @@ constexpr uint64_t kEmptyCsvSize = 2;
 // larger file is not a converted report and is not read into memory.
 constexpr size_t kLargestCsvBytes = size_t{32} << 20;
 constexpr size_t kLargestRowBytes = size_t{64} << 20;
+
+// The day of a file time in the local calendar, as year * 10000 + month * 100 + day.
+int LocalDayOf(int64_t timeNs) {
+  const std::time_t seconds = static_cast<std::time_t>(timeNs / 1000000000);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return 0;
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
 }  // namespace
 
 int CEcrCsv::SetFolder(const wchar_t* folder) {
@@ -45,12 +55,15 @@ int CEcrCsv::Load(const wchar_t* folder) {
   m_lstFiles.clear();
   m_lstRecent.clear();
   if (!BeginLoad(folder)) return 0;
-  for (const platform::FoundFile& file : platform::FindFilesWithStatus(m_strFolder, L"*.csv")) {
-    if (file.status.nSize <= kEmptyCsvSize) continue;
-    std::wstring name = platform::FileNameOf(file.strPath);
-    const int kind = KindOfFile(name);
-    if (kind >= 0 && GetCsvTemplate(kind)) m_lstFiles.push_back({std::move(name), kind});
-  }
+  // The name decides first, so that only the store's own files are asked for their size.
+  platform::ForEachEntry(m_strFolder, L"*.csv", [this](const platform::CFolderEntry& entry) {
+    const int kind = KindOfFile(entry.Name());
+    if (kind < 0 || !GetCsvTemplate(kind)) return true;
+    const platform::FileStatus status = entry.Status();
+    if (status.bRegular && status.nSize > kEmptyCsvSize)
+      m_lstFiles.push_back({entry.Name(), kind, status.nModifiedNs});
+    return true;
+  });
   m_bLoaded = m_lstFiles.empty() ? 0 : 1;
   return m_bLoaded;
 }
@@ -65,7 +78,7 @@ std::unique_ptr<CEcrCsv::CsvTable> CEcrCsv::ReadTable(const std::wstring& path, 
   auto table = std::make_unique<CsvTable>(CsvTable{*pattern, {}});
   const int count = ReadCsvRows(bytes.data(), bytes.size(), *pattern, table->rows);
   stTable_t& descriptor = table->descriptor;
-  CopyCaption(descriptor.szCaption, CaptionOf({platform::FileNameOf(path), kind}).c_str());
+  CopyCaption(descriptor.szCaption, CaptionOf({platform::FileNameOf(path), kind, 0}).c_str());
   descriptor.uId = 0;
   descriptor.nRecordCount = count;
   descriptor.pRows = table->rows.empty() ? nullptr : table->rows.data();
@@ -73,10 +86,13 @@ std::unique_ptr<CEcrCsv::CsvTable> CEcrCsv::ReadTable(const std::wstring& path, 
   return table;
 }
 
+std::wstring CEcrCsv::ReportCaptionOf(int kind) {
+  const stTable_t* pattern = GetCsvTemplate(kind);
+  return CaptionTextOr(WND_TABLE_CAPTIONS, static_cast<int32_t>(pattern->uId), pattern->szCaption);
+}
+
 std::wstring CEcrCsv::CaptionOf(const CsvFile& file) {
-  const stTable_t* pattern = GetCsvTemplate(file.nKind);
-  return CsvTableCaption(file.strName, GetCsvCode(file.nKind),
-                         CaptionTextOr(WND_TABLE_CAPTIONS, static_cast<int32_t>(pattern->uId), pattern->szCaption));
+  return CsvTableCaption(file.strName, GetCsvCode(file.nKind), ReportCaptionOf(file.nKind));
 }
 
 int CEcrCsv::GetCsvCaption(int index, wchar_t* caption, int chars, int* level) {
@@ -87,6 +103,31 @@ int CEcrCsv::GetCsvCaption(int index, wchar_t* caption, int chars, int* level) {
   std::wmemcpy(caption, text.c_str(), length);
   caption[length] = L'\0';
   if (level) *level = GetCsvTemplate(file.nKind)->nLevel;
+  return 1;
+}
+
+int CEcrCsv::GetCsvCaptions(std::vector<std::wstring>& captions, std::vector<int>& levels) {
+  captions.clear();
+  levels.clear();
+  std::vector<std::wstring> reportCaptions(static_cast<size_t>(std::max(m_nKindCount, 0)));
+  std::vector<bool> asked(reportCaptions.size(), false);
+  for (const CsvFile& file : m_lstFiles) {
+    const auto kind = static_cast<size_t>(file.nKind);
+    if (!asked[kind]) reportCaptions[kind] = ReportCaptionOf(file.nKind);
+    asked[kind] = true;
+    std::wstring caption = CsvTableCaption(file.strName, GetCsvCode(file.nKind), reportCaptions[kind]);
+    // Cut as GetCsvCaption cuts it into a descriptor's caption.
+    if (caption.size() >= DESCRIPTOR_CAPTION_CHARS) caption.resize(DESCRIPTOR_CAPTION_CHARS - 1);
+    captions.push_back(std::move(caption));
+    levels.push_back(GetCsvTemplate(file.nKind)->nLevel);
+  }
+  return 1;
+}
+
+int CEcrCsv::GetCsvDay(int index, int* day) {
+  if (index < 0 || index >= GetTableCount() || !day) return 0;
+  const CsvFile& file = m_lstFiles[static_cast<size_t>(index)];
+  *day = CsvReportDay(file.strName, GetCsvCode(file.nKind), LocalDayOf(file.nModifiedNs));
   return 1;
 }
 

@@ -1,7 +1,11 @@
 // The CSV report store: converted reports read back as tables.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "model_library/reports/CsvTableReader.h"
@@ -179,6 +183,26 @@ TEST_F(CsvStoreTest, WithoutCaptionManagerRowsAreEmpty) {
   EXPECT_EQ("", Cell(*table, 0, 0));
 }
 
+TEST_F(CsvStoreTest, AllCaptionsAtOnceAreTheCaptionsOneByOne) {
+  for (const char* name : {"FINC1530.CSV", "OTAC0900.CSV", "FINC1600.CSV", "EJ0912.CSV"})
+    folder.Write(name, Utf16(L"\"1\"\r\n"));
+  folder.Write("DPCS" + std::string(80, '7') + ".CSV", Utf16(L"\"1\"\r\n"));
+  ASSERT_EQ(1, store.Load(folder.WPath().c_str()));
+  std::vector<std::wstring> captions{L"stale"};
+  std::vector<int> levels{-1};
+  ASSERT_EQ(1, store.GetCsvCaptions(captions, levels));
+  ASSERT_EQ(5u, captions.size());
+  ASSERT_EQ(5u, levels.size());
+  for (int index = 0; index < 5; ++index) {
+    wchar_t caption[DESCRIPTOR_CAPTION_CHARS];
+    int level = 0;
+    ASSERT_EQ(1, store.GetCsvCaption(index, caption, DESCRIPTOR_CAPTION_CHARS, &level));
+    EXPECT_EQ(caption, captions[static_cast<size_t>(index)]);
+    EXPECT_EQ(level, levels[static_cast<size_t>(index)]);
+  }
+  EXPECT_NE(captions.end(), std::find(captions.begin(), captions.end(), L"FINANCIAL 1600"));
+}
+
 TEST(CsvTemplateTest, TemplatesOfEveryKind) {
   CReportCsv store;
   EXPECT_EQ(L"CSV", store.m_strName);
@@ -217,6 +241,69 @@ TEST(CsvCaptionTest, CaptionFromTheFileName) {
   EXPECT_EQ(L"ALL PLU 1530", CsvTableCaption(L"alpl1530.csv", L"ALPL", L"ALL PLU"));
   EXPECT_EQ(L"REALTIME EJ ", CsvTableCaption(L"EJ.CSV", L"EJ", L"REALTIME EJ"));
   EXPECT_EQ(L"REALTIME EJ 0912A", CsvTableCaption(L"EJE0912A.CSV", L"EJ", L"REALTIME EJ"));
+}
+
+TEST(CsvDayTest, DayFromTheNamesStampOrTheFileTime) {
+  const struct {
+    const wchar_t* name;
+    const wchar_t* code;
+    int fileDay;
+    int day;
+  } cases[] = {
+      {L"FINC12251407.CSV", L"FINC", 20261230, 20261225},
+      {L"finc12251407.csv", L"FINC", 20261225, 20261225},
+      {L"FINC12251407.CSV", L"FINC", 20270105, 20261225},  // received in December, converted in January
+      {L"EJ01021200.CSV", L"EJ", 20270102, 20270102},
+      {L"HOUR1407.CSV", L"HOUR", 20270105, 20270105},       // hour and minute only: the file's day
+      {L"FINC00012.CSV", L"FINC", 20270105, 20270105},
+      {L"FINC1225140.CSV", L"FINC", 20270105, 20270105},
+      {L"FINC13251407.CSV", L"FINC", 20270105, 20270105},   // no month 13
+      {L"FINC12321407.CSV", L"FINC", 20270105, 20270105},   // no 32nd
+      {L"FINC04311407.CSV", L"FINC", 20270505, 20270505},   // no 31 April
+      {L"FINC12252407.CSV", L"FINC", 20270105, 20270105},   // no hour 24
+      {L"FINC12251460.CSV", L"FINC", 20270105, 20270105},
+      {L"FINC1225140A.CSV", L"FINC", 20270105, 20270105},
+      {L"FINC02291200.CSV", L"FINC", 20240301, 20240229},
+      {L"FINC02291200.CSV", L"FINC", 20260301, 20260301},   // 2026 has no 29 February
+      {L"FINC02291200.CSV", L"FINC", 20250105, 20240229},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.day, CsvReportDay(c.name, c.code, c.fileDay)) << platform::WideToUtf8(c.name) << " " << c.fileDay;
+}
+
+// Sets the file's time to noon of a day in the local calendar.
+void SetLocalNoon(const std::string& path, int year, int month, int day) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = 12;
+  local.tm_isdst = -1;
+  const struct timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
+}
+
+TEST_F(CsvStoreTest, DaysOfTablesComeWithoutReadingTheFiles) {
+  folder.Write("HOUR1407.CSV", Utf16(L"\"1\"\r\n"));
+  folder.Write("FINC03021407.CSV", Utf16(L"\"1\"\r\n"));
+  for (const char* name : {"HOUR1407.CSV", "FINC03021407.CSV"})
+    SetLocalNoon(folder.File(name), 2026, 3, 4);
+  ASSERT_EQ(1, store.Load(folder.WPath().c_str()));
+  ASSERT_EQ(2, store.GetTableCount());
+  // Unreadable files still have their day.
+  std::filesystem::permissions(folder.File("HOUR1407.CSV"), std::filesystem::perms::none);
+  std::vector<int> days;
+  for (int index = 0; index < 2; ++index) {
+    int day = 0;
+    EXPECT_EQ(1, store.GetCsvDay(index, &day));
+    days.push_back(day);
+  }
+  std::sort(days.begin(), days.end());
+  EXPECT_EQ((std::vector<int>{20260302, 20260304}), days);
+  int day = 0;
+  EXPECT_EQ(0, store.GetCsvDay(2, &day));
+  EXPECT_EQ(0, store.GetCsvDay(-1, &day));
+  EXPECT_EQ(0, store.GetCsvDay(0, nullptr));
 }
 
 }  // namespace

@@ -252,6 +252,8 @@ TEST(ContractTest, VirtualOperationsKeepTheirSlots) {
   EXPECT_EQ(slots::SpareTable + 1, SlotOf(&CEcrCsv::GetCsvCode));
   EXPECT_EQ(slots::SpareTable + 2, SlotOf(&CEcrCsv::GetCsvTemplate));
   EXPECT_EQ(slots::SpareTable + 3, SlotOf(&CEcrCsv::GetCsvCaption));
+  EXPECT_EQ(slots::SpareTable + 4, SlotOf(&CEcrCsv::GetCsvDay));
+  EXPECT_EQ(slots::SpareTable + 5, SlotOf(&CEcrCsv::GetCsvCaptions));
   EXPECT_EQ(slots::SpareTable + 1, SlotOf(&CEcrGraphic::LoadFile));
 }
 

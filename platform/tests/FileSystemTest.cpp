@@ -50,6 +50,34 @@ TEST(FileSystemTest, FindsNamesInAnyCase) {
   EXPECT_TRUE(platform::FindFiles(folder.WPath() + L"/missing", L"*").empty());
 }
 
+// Short names are found by trying their spellings, long ones by reading the
+// folder; both give what the folder's listing gives.
+TEST(FileSystemTest, ShortAndLongNamesResolveAlike) {
+  for (const std::string name : {"ej.c", "HOURLYREPORTS.ECR"}) {
+    TempFolder folder;
+    std::string other = name;
+    other[1] = static_cast<char>(other[1] ^ 0x20);
+    folder.Write(other, "x");
+    const std::wstring wide = platform::FromNativePath(name);
+    EXPECT_EQ(folder.WPath() + L"/" + platform::FromNativePath(other), platform::ResolveInFolder(folder.WPath(), wide));
+    EXPECT_EQ(folder.WPath() + L"/N" + wide, platform::ResolveInFolder(folder.WPath(), L"N" + wide)) << "none";
+
+    // With two spellings in the folder, the one listed first wins.
+    std::string third = other;
+    third[0] = static_cast<char>(third[0] ^ 0x20);
+    folder.Write(third, "y");
+    const std::vector<std::wstring> listed = platform::ListNames(folder.WPath());
+    ASSERT_EQ(2u, listed.size());
+    EXPECT_EQ(folder.WPath() + L"/" + listed.front(), platform::ResolveInFolder(folder.WPath(), wide)) << name;
+  }
+}
+
+TEST(FileSystemTest, ADanglingLinkIsAnEntryOfItsName) {
+  TempFolder folder;
+  ASSERT_EQ(0, symlink("missing", folder.File("Ab.c").c_str()));
+  EXPECT_EQ(folder.WPath() + L"/Ab.c", platform::ResolveInFolder(folder.WPath(), L"AB.C"));
+}
+
 TEST(FileSystemTest, ReadsAtMostTheLimit) {
   TempFolder folder;
   folder.Write("f", std::string(10000, 'x'));
