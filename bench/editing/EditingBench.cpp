@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/MainToolStart.h"
 #include "bench/PaintWatch.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/EcrGridModel.h"
@@ -42,7 +43,6 @@ constexpr int kQuestions = 20;
 constexpr uint32_t ID_PLU_NAME = 402, ID_PLU_PRICE1 = 410;
 const QString kFound = QStringLiteral("ZEBRA");
 constexpr int32_t kPluWindow = 18;
-constexpr int32_t kFunctionMenu = 16;
 
 // Delivers events until the grid of the editor has been painted.
 bool WaitForPaintedGrid(CFlexListDlg* editor, PaintWatch& watch) {
@@ -207,9 +207,7 @@ int main(int argc, char* argv[]) {
   if (chdir(folder.c_str()) != 0) return 1;
   QApplication application(argc, argv);
   CEcrTilloraApp app;
-  app.Start();
-  app.ShowWindow(kFunctionMenu);
-  if (!QTest::qWaitForWindowExposed(app.CurrentWindow(), 5000)) return 1;
+  if (!StartAtFunctionMenu(app)) return 1;
 
   std::vector<double> opens;
   for (int run = 0; run < kOpens; ++run) {

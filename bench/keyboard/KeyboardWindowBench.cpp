@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/MainToolStart.h"
 #include "bench/PaintWatch.h"
 #include "main_tool/keyboard/BtnListCtrl.h"
 #include "main_tool/keyboard/KeyBoardDlg.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kOpens = 30;
 constexpr int kAssigns = 200;
-constexpr int32_t kFunctionMenu = 16;
 constexpr int kKeys = 120;
 
 CKeyBoardDlg* OpenAndPaint(CEcrTilloraApp& app) {
@@ -69,9 +69,7 @@ int main(int argc, char* argv[]) {
   if (chdir(folder.c_str()) != 0) return 1;
   QApplication application(argc, argv);
   CEcrTilloraApp app;
-  app.Start();
-  app.ShowWindow(kFunctionMenu);
-  if (!QTest::qWaitForWindowExposed(app.CurrentWindow(), 5000)) return 1;
+  if (!StartAtFunctionMenu(app)) return 1;
 
   std::vector<double> opens;
   for (int run = 0; run < kOpens; ++run) {

@@ -13,8 +13,9 @@
 #include <fstream>
 #include <vector>
 
-#include "BenchSupport.h"
-#include "PaintWatch.h"
+#include "bench/BenchSupport.h"
+#include "bench/MainToolStart.h"
+#include "bench/PaintWatch.h"
 #include "YearOfReports.h"
 #include "common/LibrarySession.h"
 #include "main_tool/sales/SalesChart.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kRuns = 20;
 constexpr int kDays = 365;
-constexpr int32_t kFunctionMenu = 16;
 
 // A year of one register's reports imported into the folder's Sales.db.
 bool ImportYear(const std::string& folder) {
@@ -64,9 +64,7 @@ int main(int argc, char* argv[]) {
   if (!ImportYear(folder) || chdir(folder.c_str()) != 0) return 1;
   QApplication application(argc, argv);
   CEcrTilloraApp app;
-  app.Start();
-  app.ShowWindow(kFunctionMenu);
-  if (!QTest::qWaitForWindowExposed(app.CurrentWindow(), 5000)) return 1;
+  if (!StartAtFunctionMenu(app)) return 1;
 
   std::vector<double> opens;
   for (int run = 0; run < kRuns; ++run) {

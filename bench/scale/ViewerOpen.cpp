@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
+#include "bench/MainToolStart.h"
 #include "bench/PaintWatch.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/FlexListDlg.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t kFunctionMenu = 16;
 constexpr int32_t kReportViewer = 24;
 
 double ResidentMb() {
@@ -45,9 +45,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   const int64_t start = NowNs();
   CEcrTilloraApp app;
-  app.Start();
-  app.ShowWindow(kFunctionMenu);
-  if (!QTest::qWaitForWindowExposed(app.CurrentWindow(), 5000)) return 1;
+  if (!StartAtFunctionMenu(app)) return 1;
   const double startMs = (NowNs() - start) / 1e6;
 
   const int64_t open = NowNs();
