@@ -33,6 +33,7 @@
 #include "main_tool/widgets/ScreenRegistry.h"
 #include "main_tool/widgets/UmEvents.h"
 #include "model_library/contract/EcrCsv.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -378,7 +379,7 @@ void CFlexListDlg::ReportSave(bool saved) {
   } else {
     EcrMessageBox(this,
                   Context().CaptionText(WindowNumber(), 7, L"Update Fail\nThe unique key (PLU code etc.) overlaps") +
-                      DuplicateKeysText(),
+                      SaveFailureText(),
                   MsgButtons::Ok, MsgIcon::NoIcon);
   }
 }
@@ -421,6 +422,17 @@ QString CFlexListDlg::DuplicateKeysText() const {
     }
   }
   return text;
+}
+
+// The codes that made the save fail; when no code is taken twice, the file
+// could not be written, and the message says why instead.
+QString CFlexListDlg::SaveFailureText() const {
+  const QString duplicates = DuplicateKeysText();
+  if (!duplicates.isEmpty() || !m_pData) return duplicates;
+  const std::wstring path = platform::JoinPath(m_pData->m_strFolder, m_pData->m_strFile);
+  const std::string problem = platform::WriteProblem(path);
+  return QLatin1Char('\n') + QString::fromStdWString(path) + QStringLiteral(": ") +
+         QString::fromStdString(problem.empty() ? "the file could not be written" : problem);
 }
 
 bool CFlexListDlg::HasUnsavedChanges() const { return m_pData && m_pData->m_nChanges > 0; }

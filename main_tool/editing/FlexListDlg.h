@@ -99,6 +99,7 @@ class CFlexListDlg : public CEcrDialog {
   // fail, as lines for the message after Update; empty when there are none.
   QString LeftOutRowsText() const;
   QString DuplicateKeysText() const;
+  QString SaveFailureText() const;
   std::vector<const stTable_t*> KeyedTables() const;
   // The table on display has unsaved changes: marked in the list and title.
   void MarkTableChanged();

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/FlexListDlg.h"
@@ -133,6 +134,19 @@ TEST_F(UpdateMessages, DuplicateCodesAreNamedWithTheirRowsAndNothingIsSaved) {
   EXPECT_EQ(boxes.texts, QStringList{kUpdateFail + QStringLiteral("\nCode %1: rows %2\nCode %3: rows %4")
                                                        .arg(first, firstRows.join(QStringLiteral(", ")), second,
                                                             secondRows.join(QStringLiteral(", ")))});
+}
+
+// A save refused for another reason than a code taken twice says why, and
+// names no codes.
+TEST_F(UpdateMessages, ASaveThatCannotWriteSaysWhy) {
+  Open();
+  TypeInto(2, ID_PLU_PRICE1, QStringLiteral("250"));
+  std::filesystem::remove_all(session->Work().Path("Data"));
+  Update();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].startsWith(kUpdateFail + QLatin1Char('\n'))) << boxes.texts[0].toStdString();
+  EXPECT_TRUE(boxes.texts[0].endsWith(QStringLiteral("PLU.ECR: no such folder"))) << boxes.texts[0].toStdString();
+  EXPECT_FALSE(boxes.texts[0].contains(QStringLiteral("Code "))) << boxes.texts[0].toStdString();
 }
 
 }  // namespace
