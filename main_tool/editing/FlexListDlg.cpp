@@ -424,15 +424,15 @@ QString CFlexListDlg::DuplicateKeysText() const {
   return text;
 }
 
-// The codes that made the save fail; when no code is taken twice, the file
-// could not be written, and the message says why instead.
+// The codes that made the save fail; when no code is taken twice and the
+// file's path shows why it cannot be written, that reason instead.
 QString CFlexListDlg::SaveFailureText() const {
   const QString duplicates = DuplicateKeysText();
-  if (!duplicates.isEmpty() || !m_pData) return duplicates;
+  if (!duplicates.isEmpty() || !m_pData || m_pData->m_strFile.empty()) return duplicates;
   const std::wstring path = platform::JoinPath(m_pData->m_strFolder, m_pData->m_strFile);
   const std::string problem = platform::WriteProblem(path);
-  return QLatin1Char('\n') + QString::fromStdWString(path) + QStringLiteral(": ") +
-         QString::fromStdString(problem.empty() ? "the file could not be written" : problem);
+  if (problem.empty()) return duplicates;
+  return QLatin1Char('\n') + QString::fromStdWString(path) + QStringLiteral(": ") + QString::fromStdString(problem);
 }
 
 bool CFlexListDlg::HasUnsavedChanges() const { return m_pData && m_pData->m_nChanges > 0; }
