@@ -3,9 +3,6 @@
 // unticking "From" brings the whole list back.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -16,22 +13,10 @@
 #include "main_tool/editing/DateFilter.h"
 #include "main_tool/editing/EcrGrid.h"
 #include "main_tool/editing/FlexListDlg.h"
+#include "testing/FileTimes.h"
 #include "testing/qt/EditingSupport.h"
 
 namespace {
-
-// Sets the file's time to noon of a day in the local calendar.
-void SetLocalNoon(const std::string& path, int year, int month, int day) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = 12;
-  local.tm_isdst = -1;
-  const std::time_t noon = std::mktime(&local);
-  const struct timespec times[2] = {{noon, 0}, {noon, 0}};
-  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0)) << path;
-}
 
 QStringList Entries(const QListWidget* list) {
   QStringList texts;
@@ -70,7 +55,7 @@ class ReportViewerDays : public testing::Test {
                                                  {"DPCS12111200.CSV", 12}};
     for (const auto& [name, fileDay] : files) {
       session->Work().Write(std::string("Data/") + name, "\xFF\xFE\"1\"\r\n");
-      SetLocalNoon(session->Work().Path(std::string("Data/") + name), 2026, 12, fileDay);
+      ASSERT_TRUE(SetFileTime(session->Work().Path(std::string("Data/") + name), LocalTime(2026, 12, fileDay, 12)));
     }
   }
   void TearDown() override { session.reset(); }

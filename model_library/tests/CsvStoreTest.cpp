@@ -1,15 +1,13 @@
 // The CSV report store: converted reports read back as tables.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 
 #include "model_library/reports/CsvTableReader.h"
 #include "model_library/reports/ReportCsv.h"
+#include "testing/FileTimes.h"
 #include "testing/ReportFixtures.h"
 #include "testing/TempFolder.h"
 
@@ -188,19 +186,19 @@ TEST_F(CsvStoreTest, AllCaptionsAtOnceAreTheCaptionsOneByOne) {
     folder.Write(name, Utf16(L"\"1\"\r\n"));
   folder.Write("DPCS" + std::string(80, '7') + ".CSV", Utf16(L"\"1\"\r\n"));
   ASSERT_EQ(1, store.Load(folder.WPath().c_str()));
-  std::vector<std::wstring> captions{L"stale"};
+  std::vector<std::wstring> listed{L"stale"};
   std::vector<int> levels{-1};
-  ASSERT_EQ(1, store.GetCsvCaptions(captions, levels));
-  ASSERT_EQ(5u, captions.size());
+  ASSERT_EQ(1, store.GetCsvCaptions(listed, levels));
+  ASSERT_EQ(5u, listed.size());
   ASSERT_EQ(5u, levels.size());
   for (int index = 0; index < 5; ++index) {
     wchar_t caption[DESCRIPTOR_CAPTION_CHARS];
     int level = 0;
     ASSERT_EQ(1, store.GetCsvCaption(index, caption, DESCRIPTOR_CAPTION_CHARS, &level));
-    EXPECT_EQ(caption, captions[static_cast<size_t>(index)]);
+    EXPECT_EQ(caption, listed[static_cast<size_t>(index)]);
     EXPECT_EQ(level, levels[static_cast<size_t>(index)]);
   }
-  EXPECT_NE(captions.end(), std::find(captions.begin(), captions.end(), L"FINANCIAL 1600"));
+  EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), L"FINANCIAL 1600"));
 }
 
 TEST(CsvTemplateTest, TemplatesOfEveryKind) {
@@ -271,23 +269,11 @@ TEST(CsvDayTest, DayFromTheNamesStampOrTheFileTime) {
     EXPECT_EQ(c.day, CsvReportDay(c.name, c.code, c.fileDay)) << platform::WideToUtf8(c.name) << " " << c.fileDay;
 }
 
-// Sets the file's time to noon of a day in the local calendar.
-void SetLocalNoon(const std::string& path, int year, int month, int day) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = 12;
-  local.tm_isdst = -1;
-  const struct timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
-  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
-}
-
 TEST_F(CsvStoreTest, DaysOfTablesComeWithoutReadingTheFiles) {
   folder.Write("HOUR1407.CSV", Utf16(L"\"1\"\r\n"));
   folder.Write("FINC03021407.CSV", Utf16(L"\"1\"\r\n"));
   for (const char* name : {"HOUR1407.CSV", "FINC03021407.CSV"})
-    SetLocalNoon(folder.File(name), 2026, 3, 4);
+    ASSERT_TRUE(SetFileTime(folder.File(name), LocalTime(2026, 3, 4, 12)));
   ASSERT_EQ(1, store.Load(folder.WPath().c_str()));
   ASSERT_EQ(2, store.GetTableCount());
   // Unreadable files still have their day.

@@ -2,7 +2,6 @@
 // tables, read through the model library, imported into an SQLite file and
 // summarised.
 #include <gtest/gtest.h>
-#include <sys/time.h>
 
 #include <ctime>
 #include <map>
@@ -16,27 +15,12 @@
 #include "sales/SalesSummary.h"
 #include "sales/tests/PostgresServer.h"
 #include "sales/tests/SalesFixtures.h"
+#include "testing/FileTimes.h"
 #include "testing/TempFolder.h"
 
 using namespace salesfixtures;
 
 namespace {
-
-// Local time of a date, for file times.
-time_t LocalTime(int year, int month, int day, int hour) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_isdst = -1;
-  return std::mktime(&local);
-}
-
-void SetFileTime(const std::string& path, time_t when) {
-  const timeval times[2] = {{when, 0}, {when, 0}};
-  ASSERT_EQ(0, utimes(path.c_str(), times));
-}
 
 struct Day {
   std::string monthDay;  // MMDD of the file names
@@ -96,7 +80,7 @@ class SalesStoreTest : public ::testing::TestWithParam<Backend> {
   void WriteReports(const std::vector<ReportFile>& files) {
     for (const ReportFile& file : files) {
       m_data.Write(file.name, file.bytes);
-      SetFileTime(m_data.File(file.name), LocalTime(2026, 12, 31, 12));
+      ASSERT_TRUE(SetFileTime(m_data.File(file.name), LocalTime(2026, 12, 31, 12)));
     }
   }
   void WriteDays() {
@@ -338,7 +322,7 @@ TEST_P(SalesStoreTest, XReadingsCountOnlyForTheOpenPeriod) {
     TempFolder folder;
     const std::string name = std::string("ALDP") + x.stamp + ".ECR";
     folder.Write(name, DepartmentReport(DayFigures{x.factor}));
-    SetFileTime(folder.File(name), LocalTime(2026, 12, 31, 12));
+    ASSERT_TRUE(SetFileTime(folder.File(name), LocalTime(2026, 12, 31, 12)));
     ImportCounts counts;
     std::string error;
     ASSERT_TRUE(ImportFolder(*m_pStore, m_db, folder.WPath(), ImportOptions{"shop", false, ""}, ImportProgress{},
