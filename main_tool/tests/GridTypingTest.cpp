@@ -173,7 +173,9 @@ TEST_F(CsvImport, ARefusedFileListsEveryRefusalAndLeavesTheRows) {
     EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("line 4, cell 6 \"123456789\": Range is 0 - 99999999")))
         << boxes.texts[0].toStdString();
     EXPECT_EQ(boxes.details.size(), c.details ? 1 : 0);
-    if (c.details) EXPECT_EQ(boxes.details[0].count(QLatin1Char('\n')), c.badLines - 1) << "one line a refusal";
+    if (c.details) {
+      EXPECT_EQ(boxes.details[0].count(QLatin1Char('\n')), c.badLines - 1) << "one line a refusal";
+    }
     EXPECT_EQ(RowBytes(*plus), before);
     EXPECT_EQ(session->Data(kPluWindow)->m_nChanges, changes);
   }

@@ -17,15 +17,15 @@ namespace {
 class ProcessListTest : public ::testing::Test {
  protected:
   // A copy of sleep whose process carries the name; it sleeps until stopped.
-  void StartNamed(const std::string& name) {
-    const std::string program = folder.File(name);
+  void StartNamed(const std::string& processName) {
+    const std::string program = folder.File(processName);
     std::filesystem::copy_file("/bin/sleep", program);
     ASSERT_TRUE(child.Start(program, {"60"}));
   }
   // The name as the kernel sees it once the child has replaced itself.
-  bool WaitForState(const std::string& name, platform::ProcessSearch state) {
+  bool WaitForState(const std::string& processName, platform::ProcessSearch state) {
     for (int poll = 0; poll < 400; ++poll) {
-      if (platform::FindProcessNamed(name) == state) return true;
+      if (platform::FindProcessNamed(processName) == state) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;

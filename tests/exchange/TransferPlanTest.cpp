@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"3", "19200", "0", "./Data/", "16", "ECR", "1", "0", "0", "1"}},
         ArgumentCase{"HiddenNumbersAreNotSent", Report("FINC", 16, 0, 7, 8), 0, false,
                      {"3", "19200", "0", "./Data/", "16", "ECR", "1", "0", "0", "1"}}),
-    [](const ::testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<ArgumentCase>& param) { return std::string(param.param.what); });
 
 TEST(ItemArguments, FolderKeepsItsSlashAndTheLogQuotesProgramAndFolder) {
   exchange::TransferSettings settings;
