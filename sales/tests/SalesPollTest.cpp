@@ -89,8 +89,12 @@ TEST_F(SalesPoll, AFailingRegisterDoesNotStopTheOtherAndIsNamedByTheExitStatus) 
   EXPECT_EQ(1u, std::count(refused.strOut.begin(), refused.strOut.end(), '\n')) << "only the header: " << refused.strOut;
 
   // Polled again, the register sends the same reports: nothing counted twice.
+  // (Received in the next minute they get new names beside the first ones,
+  // so the folder may hold them twice: all of them were imported before.)
   const ProgramResult again = Sales({"poll", m_root.File("poll.ini"), "--db", db});
-  EXPECT_NE(std::string::npos, again.strOut.find("good: ok, received 2 of 2, imported 0, imported before 2"))
+  EXPECT_NE(std::string::npos, again.strOut.find("good: ok, received 2 of 2, imported 0, imported before "))
+      << again.strOut << again.strErr;
+  EXPECT_NE(std::string::npos, again.strOut.find(", skipped 0\n", again.strOut.find("good: ok")))
       << again.strOut << again.strErr;
 }
 
