@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class CSqliteStatement : public CSqlStatement {
@@ -40,6 +43,8 @@ class CSqliteStatement : public CSqlStatement {
   bool m_bFailed = false;
 };
 
+constexpr int kBusyTimeoutMs = 10000;
+
 }  // namespace
 
 CSqliteConnection::~CSqliteConnection() {
@@ -52,7 +57,22 @@ bool CSqliteConnection::Open(const std::string& path, std::string& error) {
     return false;
   }
   // Another program importing at the same time waits instead of failing.
-  sqlite3_busy_timeout(m_pDatabase, 10000);
+  sqlite3_busy_timeout(m_pDatabase, kBusyTimeoutMs);
+  if (UseWriteAheadLog(error)) return true;
+  error = "cannot open the database " + path + ": " + error;
+  return false;
+}
+
+// Switching a new file to write-ahead logging needs the file alone, and
+// SQLite answers "locked" at once instead of waiting when another program
+// holds it: programs opening a new database together take turns here.
+bool CSqliteConnection::UseWriteAheadLog(std::string& error) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  while (!Execute("PRAGMA journal_mode=WAL", error)) {
+    if ((sqlite3_errcode(m_pDatabase) & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   return true;
 }
 

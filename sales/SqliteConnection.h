@@ -21,12 +21,13 @@ class CSqliteConnection : public CSqlConnection {
   const char* BeginWrite() const override { return "BEGIN IMMEDIATE"; }
   const char* BeginSchemaChange() const override { return BeginWrite(); }
   const char* KeyColumnType() const override { return "INTEGER PRIMARY KEY"; }
-  // Write-ahead logging: each file's transaction commits without waiting
-  // for the disk, and a crash still leaves every committed file whole.
-  const char* Settings() const override {
-    return "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;";
-  }
+  // With write-ahead logging (switched on by Open) each file's transaction
+  // commits without waiting for the disk, and a crash still leaves every
+  // committed file whole.
+  const char* Settings() const override { return "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"; }
 
  private:
+  bool UseWriteAheadLog(std::string& error);
+
   sqlite3* m_pDatabase = nullptr;
 };
