@@ -14,3 +14,11 @@ inline bool StartAtFunctionMenu(CEcrTilloraApp& app) {
   app.ShowWindow(kFunctionMenu);
   return QTest::qWaitForWindowExposed(app.CurrentWindow(), 5000);
 }
+
+// Back to the menu, with the screen that was shown deleted, so that the next
+// run of a benchmark opens it afresh.
+inline void BackToFunctionMenu(CEcrTilloraApp& app) {
+  app.ShowWindow(kFunctionMenu);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -13,44 +13,7 @@ namespace {
 
 std::string Utf8(const std::wstring& text) { return platform::WideToUtf8(text); }
 
-// What a data object holds, kept across the loads of other files that a
-// comparison makes into it: the shell's objects may carry unsaved edits.
-class CHeldContents {
- public:
-  CHeldContents(CEcrData& data, const std::wstring& holdFolder)
-      : m_data(data),
-        m_strFolder(data.m_strFolder),
-        m_strFile(data.m_strFile),
-        m_strHoldFolder(holdFolder),
-        m_bExists(data.m_bExists),
-        m_bLoaded(data.m_bLoaded),
-        m_nChanges(data.m_nChanges) {
-    m_bHeld = !m_bLoaded || (!holdFolder.empty() && data.Save(holdFolder.c_str()) != 0);
-  }
-  ~CHeldContents() {
-    if (m_bLoaded && m_bHeld) m_data.Load(m_strHoldFolder.c_str());
-    m_data.m_strFolder = m_strFolder;
-    m_data.m_strFile = m_strFile;
-    m_data.m_bExists = m_bExists;
-    // An object that was not loaded loads its own file again when next used.
-    m_data.m_bLoaded = m_bLoaded;
-    m_data.m_nChanges = m_nChanges;
-  }
-  CHeldContents(const CHeldContents&) = delete;
-  CHeldContents& operator=(const CHeldContents&) = delete;
-
-  // False when the contents could not be set aside: the object must not be used for other files.
-  bool Held() const { return m_bHeld; }
-
- private:
-  CEcrData& m_data;
-  std::wstring m_strFolder, m_strFile, m_strHoldFolder;
-  int m_bExists, m_bLoaded, m_nChanges;
-  bool m_bHeld = false;
-};
-
-FileCheck CheckFile(CEcrData& data, const std::wstring& older, const std::wstring& newer,
-                    const std::wstring& holdFolder) {
+FileCheck CheckFile(CEcrData& data, const std::wstring& older, const std::wstring& newer) {
   FileCheck check;
   check.strFile = data.m_strFile;
   std::vector<uint8_t> a, b;
@@ -61,10 +24,11 @@ FileCheck CheckFile(CEcrData& data, const std::wstring& older, const std::wstrin
   check.nOlderBytes = a.size();
   check.nNewerBytes = b.size();
   if (a == b) return check;
-  check.nOutcome = FileCheck::NOT_COMPARABLE;
-  CHeldContents held(data, holdFolder);
-  if (held.Held() && history::CompareRegisterFiles(data, older, newer, check.comparison) == history::COMPARE_DONE)
-    check.nOutcome = FileCheck::DIFFERENT;
+  // The shell's objects may carry unsaved edits.
+  const history::EditsKeptAcrossLoads kept(data);
+  check.nOutcome = history::CompareRegisterFiles(data, older, newer, check.comparison) == history::COMPARE_DONE
+                       ? FileCheck::DIFFERENT
+                       : FileCheck::NOT_COMPARABLE;
   return check;
 }
 
@@ -86,15 +50,14 @@ std::vector<FileCheck> CSendCheck::Compare(CModelLibrary& library, const std::ve
                                            const std::wstring& dataFolder) const {
   std::vector<FileCheck> checks;
   const std::wstring readBack = m_folder.WPath();
-  const std::wstring holdFolder = m_folder.Subfolder("held");
   for (const TransferRow& row : rows) {
     if (!row.bChecked || row.bReport) continue;
     CEcrData* data = library.GetEcrDataFromIndex(row.nDataIndex);
     if (!data) continue;
     const std::wstring sent = platform::ResolveInFolder(dataFolder, data->m_strFile);
     const std::wstring received = platform::ResolveInFolder(readBack, data->m_strFile);
-    checks.push_back(m_nKind == CHECK_BEFORE_SEND ? CheckFile(*data, received, sent, holdFolder)
-                                                  : CheckFile(*data, sent, received, holdFolder));
+    checks.push_back(m_nKind == CHECK_BEFORE_SEND ? CheckFile(*data, received, sent)
+                                                  : CheckFile(*data, sent, received));
   }
   return checks;
 }

@@ -184,7 +184,7 @@ CompareOutcome CompareRegisterFiles(CEcrData& data, const std::wstring& oldPath,
 }
 
 EditsKeptAcrossLoads::EditsKeptAcrossLoads(CEcrData& data)
-    : m_data(data), m_bLoaded(data.m_bLoaded), m_nChanges(data.m_nChanges) {
+    : m_data(data), m_bLoaded(data.m_bLoaded), m_bExists(data.m_bExists), m_nChanges(data.m_nChanges) {
   for (int t = 0; t < data.GetTableCount(); ++t) {
     const stTable_t* table = data.GetTable(t);
     KeptRows kept{table ? table->nRecordCount : 0, {}};
@@ -204,6 +204,7 @@ EditsKeptAcrossLoads::~EditsKeptAcrossLoads() {
     if (table->pRows) std::copy(m_tables[t].bytes.begin(), m_tables[t].bytes.end(), table->pRows);
   }
   m_data.m_bLoaded = m_bLoaded;
+  m_data.m_bExists = m_bExists;
   m_data.m_nChanges = m_nChanges;
 }
 

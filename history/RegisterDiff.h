@@ -54,8 +54,8 @@ CompareOutcome CompareRegisterFiles(CEcrData& data, const std::wstring& oldPath,
 
 // Comparisons load other files into the object whose tables an editor shows.
 // While one of these lives they may: when it goes, the object reads its own
-// file again and gets back the rows, record counts, loaded flag and count of
-// changes it had, so edits not yet saved survive.
+// file again and gets back the rows, record counts, loaded and exists flags
+// and count of changes it had, so edits not yet saved survive.
 class EditsKeptAcrossLoads {
  public:
   explicit EditsKeptAcrossLoads(CEcrData& data);
@@ -71,6 +71,7 @@ class EditsKeptAcrossLoads {
   CEcrData& m_data;
   std::vector<KeptRows> m_tables;  // by table index
   int m_bLoaded;
+  int m_bExists;
   int m_nChanges;
 };
 

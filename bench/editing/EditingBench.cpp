@@ -223,9 +223,7 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(editor, 5000) || !WaitForPaintedGrid(editor, watch)) return 1;
     opens.push_back((NowNs() - start) / 1e6);
     editor->Grid()->viewport()->removeEventFilter(&watch);
-    app.ShowWindow(kFunctionMenu);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BackToFunctionMenu(app);
   }
 
   app.ShowWindow(kPluWindow);

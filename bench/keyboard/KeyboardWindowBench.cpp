@@ -79,9 +79,7 @@ int main(int argc, char* argv[]) {
       return 1;
     }
     opens.push_back((NowNs() - start) / 1e6);
-    app.ShowWindow(kFunctionMenu);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BackToFunctionMenu(app);
   }
 
   CKeyBoardDlg* window = OpenAndPaint(app);

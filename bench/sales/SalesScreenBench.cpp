@@ -79,9 +79,7 @@ int main(int argc, char* argv[]) {
     screen->Chart()->viewport()->removeEventFilter(&watch);
     if (screen->Table()->rowCount() != kDays || screen->Chart()->CurrentValues().size() != kDays)
       return std::fprintf(stderr, "the screen does not show %d days\n", kDays), 1;
-    app.ShowWindow(kFunctionMenu);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BackToFunctionMenu(app);
   }
 
   app.ShowWindow(CSalesDlg::kWindowNumber);

@@ -65,16 +65,23 @@ void ProcessAll() {
   }
 }
 
-bool WithModalDialog(const std::function<void()>& trigger, const std::function<void(QWidget*)>& act) {
+namespace {
+
+// Runs `trigger` while looking for a widget with `find` every 5 ms, from
+// inside any event loop the trigger opens; the first one found is handed to
+// `act` (after the polling stops, as `act` may open loops of its own). False
+// when none was found within 200 ms.
+bool PollWhileTriggered(const std::function<void()>& trigger, const std::function<QWidget*()>& find,
+                        const std::function<void(QWidget*)>& act) {
   bool seen = false;
   int polls = 0;
   QTimer poll;
   poll.setInterval(5);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (QWidget* widget = find()) {
       seen = true;
       poll.stop();
-      act(modal);
+      act(widget);
     } else if (++polls > 40) {
       poll.stop();
     }
@@ -86,6 +93,12 @@ bool WithModalDialog(const std::function<void()>& trigger, const std::function<v
   return seen;
 }
 
+}  // namespace
+
+bool WithModalDialog(const std::function<void()>& trigger, const std::function<void(QWidget*)>& act) {
+  return PollWhileTriggered(trigger, [] { return QApplication::activeModalWidget(); }, act);
+}
+
 void ClickThroughWindow(QWidget* widget, Qt::MouseButton button, QPoint position) {
   if (position.isNull()) position = widget->rect().center();
   QWidget* window = widget->window();
@@ -94,22 +107,12 @@ void ClickThroughWindow(QWidget* widget, Qt::MouseButton button, QPoint position
 
 QStringList PopupMenuEntries(const std::function<void()>& trigger) {
   QStringList entries;
-  int polls = 0;
-  QTimer poll;
-  poll.setInterval(5);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      for (const QAction* action : menu->actions()) entries << action->text();
-      poll.stop();
-      menu->close();
-    } else if (++polls > 40) {
-      poll.stop();
-    }
-  });
-  poll.start();
-  trigger();
-  while (poll.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  ProcessAll();
+  PollWhileTriggered(
+      trigger, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+      [&entries](QWidget* menu) {
+        for (const QAction* action : menu->actions()) entries << action->text();
+        menu->close();
+      });
   return entries;
 }
 
