@@ -46,6 +46,7 @@ enum Caption : int32_t {
   kPngFiles = 41,
   kImporting = 42,
   kPreviousRange = 43,
+  kReversedRange = 44,
 };
 
 struct ViewEntry {
@@ -231,7 +232,7 @@ void CSalesDlg::ShowSales() {
   if (!m_bDatabaseOpen) {
     ShowStatus(Text(kCannotOpen, L"The sales database cannot be opened: %1").arg(QString::fromStdString(m_strOpenError)));
   } else if (m_pFrom->date() > m_pTo->date()) {
-    ShowStatus(QString());
+    ShowStatus(Text(kReversedRange, L"The first day lies after the last: nothing to show."));
   } else {
     const auto view = static_cast<SalesView>(m_pView->currentData().toInt());
     const SummaryFilter filter = Filter();

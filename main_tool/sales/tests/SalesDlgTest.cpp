@@ -333,6 +333,11 @@ TEST_F(SalesScreen, ViewRegisterAndRangeChangeTheTable) {
   ShowRange(screen, from, from);
   const auto oneDay = Summary("department", SummaryFilter{Iso(from), Iso(from), "Register2"});
   for (size_t row = 0; row < oneDay.size(); ++row) EXPECT_EQ(oneDay[row][3], Column(screen, 3)[row]);
+
+  // A last day before the first shows nothing and says why.
+  TypeDate(screen, CSalesDlg::kTo, from.addDays(-1));
+  EXPECT_EQ(0, screen->Table()->rowCount());
+  EXPECT_EQ(QStringLiteral("The first day lies after the last: nothing to show."), screen->Status()->text());
 }
 
 TEST_F(SalesScreen, ExportCsvWritesTheShownTable) {
