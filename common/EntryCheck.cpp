@@ -89,11 +89,23 @@ int CheckEditLimit(const stField_t& field, const wchar_t* text, std::wstring& me
   return 0;
 }
 
+int CheckPrintable(const stField_t& field, const wchar_t* text, std::wstring& message) {
+  if ((field.uType & FT_STORAGE_MASK) != FT_TEXT || !text) return 1;
+  for (const wchar_t* p = text; *p; ++p)
+    if (*p < L' ' || *p == 0x7F) {
+      message = L"Line breaks, tabs and other control characters cannot be stored";
+      return 0;
+    }
+  return 1;
+}
+
 int CheckEnteredValue(stTable_t& table, int field, int row, const std::wstring& text, std::wstring& message) {
   message.clear();
   if (field < 0 || field >= table.nFieldCount || field >= MAX_TABLE_FIELDS || row < 0 || row >= table.nRecordCount)
     return 0;
-  return CheckEntry(table, field, row, text.c_str(), message) && CheckEditLimit(table.aFields[field], text.c_str(), message);
+  const stField_t& descriptor = table.aFields[field];
+  return CheckEntry(table, field, row, text.c_str(), message) && CheckEditLimit(descriptor, text.c_str(), message) &&
+         CheckPrintable(descriptor, text.c_str(), message);
 }
 
 int EnterValue(stTable_t& table, int field, int row, const std::wstring& text, std::wstring& message) {

@@ -33,8 +33,14 @@ int CheckRange(const stField_t& field, const wchar_t* text, std::wstring& messag
 // edit box (scripts) get the same limit as a refusal instead of a silent cut.
 int CheckEditLimit(const stField_t& field, const wchar_t* text, std::wstring& message);
 
+// A text field holds one printed line: a line break, a tab or another
+// control character (pasted into an edit box, or in a cell of an imported
+// file) is refused rather than stored as a byte the register would print.
+int CheckPrintable(const stField_t& field, const wchar_t* text, std::wstring& message);
+
 // The checks of an entered value in the one order that the grid, the record
-// card and ecrtool share: the range or owner check, then the width. 1 to
+// card and ecrtool share: the range or owner check, the width, then the
+// characters of a text. 1 to
 // accept; 0 with the message (empty when (field, row) names no value).
 int CheckEnteredValue(stTable_t& table, int field, int row, const std::wstring& text, std::wstring& message);
 // The one path of an entered value into a row: CheckEnteredValue, then the

@@ -209,6 +209,26 @@ TEST_F(Grid, TypedValuesAreCheckedStoredAndShownFormatted) {
   EXPECT_EQ(data.m_nChanges, 1) << "typing the stored text again changes nothing";
 }
 
+// Cells copied from a spreadsheet and pasted into an open cell editor bring
+// their line break and tabs with them: the entry is refused, not stored.
+TEST_F(Grid, TextPastedIntoAnOpenEditorKeepsNoLineBreaks) {
+  const std::vector<uint8_t> before = RowBytes(*table);
+  for (const QString& pasted : {QStringLiteral("AB\r\n"), QStringLiteral("A\tB")}) {
+    boxes.texts.clear();
+    QApplication::clipboard()->setText(pasted);
+    grid->setCurrentIndex(Cell(0, F_LONG));
+    grid->edit(Cell(0, F_LONG));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(Cell(0, F_LONG)));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ProcessAll();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Line breaks, tabs and other control characters cannot be stored")});
+    EXPECT_EQ(RowBytes(*table), before);
+  }
+}
+
 TEST_F(Grid, AnEntryDoesNotChangeCellStatesBeforeTheNextLoad) {
   // Range-gated without a check: the out-of-range value is taken.
   ASSERT_TRUE(Type(0, F_GATED, QStringLiteral("0")));

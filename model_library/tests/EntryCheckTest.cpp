@@ -1,6 +1,7 @@
 // The entry check shared by the grid, the record card and ecrtool.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <iterator>
 
 #include "common/EntryCheck.h"
@@ -124,6 +125,26 @@ TEST_F(EntryCheckTest, EditLimitIsTheFieldWidth) {
   EXPECT_EQ(1, CheckEditLimit(table.aFields[3], L"ABCDEF", message));
   EXPECT_EQ(0, CheckEditLimit(table.aFields[3], L"ABCDEFG", message));
   EXPECT_EQ(L"At most 6 characters", message);
+}
+
+// A text pasted from several cells or lines must not become bytes of the
+// register's line; numbers are left to their own checks.
+TEST_F(EntryCheckTest, TextFieldsTakeOnlyPrintableCharacters) {
+  const struct {
+    int field;
+    const wchar_t* text;
+    int accepted;
+  } cases[] = {
+      {3, L"AB CD", 1},   {3, L"", 1},         {3, L"AB\r\nCD", 0}, {3, L"A\tB", 0},
+      {3, L"AB\n", 0},    {3, L"A\x7F", 0},     {3, L"\x00E9t\x00E9", 1}, {0, L"12\n", 0},
+  };
+  for (const auto& entry : cases) {
+    EXPECT_EQ(entry.accepted, CheckEnteredValue(table, entry.field, 1, entry.text, message))
+        << entry.field << " " << static_cast<int>(std::wcslen(entry.text));
+    if (!entry.accepted && entry.field == 3) {
+      EXPECT_EQ(L"Line breaks, tabs and other control characters cannot be stored", message);
+    }
+  }
 }
 
 }  // namespace
