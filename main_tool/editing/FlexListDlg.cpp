@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolTip>
 #include <memory>
 
@@ -454,6 +455,24 @@ void CFlexListDlg::OnHistoryStepped(const stTable_t* table) {
     m_lstChangedTables[row] = unsaved && (m_lstChangedTables[row] || stepped);
   }
   ShowUnsavedState();
+  if (table != m_pGrid->Table()) ShowSteppedTable(table);
+}
+
+// An undo or redo of a change made in another table of the window shows
+// that table, so that what went back (or forth) is never out of sight.
+void CFlexListDlg::ShowSteppedTable(const stTable_t* table) {
+  for (size_t row = 0; row < m_lstTableMap.size(); ++row) {
+    if (m_pData->GetTable(m_lstTableMap[row]) != table) continue;
+    {
+      // Shown as the step left it: no record card pops up for it.
+      const QSignalBlocker quiet(m_pTables);
+      m_pTables->setCurrentRow(static_cast<int>(row));
+    }
+    const CWaitCursor wait;
+    ReloadGrid();
+    ShowTableButtons(table);
+    return;
+  }
 }
 
 void CFlexListDlg::ShowUnsavedState() {

@@ -105,6 +105,7 @@ class CFlexListDlg : public CEcrDialog {
   void MarkTableChanged();
   // After an undo or redo: back at the saved state nothing is marked.
   void OnHistoryStepped(const stTable_t* table);
+  void ShowSteppedTable(const stTable_t* table);
   void ShowUnsavedState();
   void OnSort();
   void OnDump();

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int32_t kPluWindow = 18, kDeptWindow = 17;
-constexpr uint32_t ID_PLU_CODE = 401, ID_PLU_PRICE1 = 410, ID_PLU_GROUP = 404, ID_DEPT_TAX = 208;
+constexpr uint32_t ID_PLU_CODE = 401, ID_PLU_PRICE1 = 410, ID_PLU_GROUP = 404, ID_DEPT_TAX = 208, ID_DEPT_PRICE = 207;
 
 class GridTyping : public testing::Test {
  protected:
@@ -311,6 +311,32 @@ TEST_F(GridTyping, UndoAndRedoAColumnDeleteAndAnEntryRestoreEveryByte) {
   ProcessAll();
   QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier, kTypistKeyDelayMs);
   EXPECT_EQ(RowBytes(*plus), deleted) << "no undo past the last Update";
+}
+
+// The window's history spans its tables: undoing a change made in another
+// table shows that table with the value back, not a grid where nothing moved.
+TEST_F(GridTyping, UndoOfAnotherTablesChangeShowsThatTable) {
+  CFlexListDlg* editor = session->OpenRecords(kDeptWindow);
+  ASSERT_NE(editor, nullptr);
+  stTable_t* departments = editor->Grid()->Table();
+  const int departmentRow = editor->TableList()->currentRow();
+  const std::vector<uint8_t> original = RowBytes(*departments);
+  ClickCell(editor->Grid(), Cell(editor, 2, ID_DEPT_PRICE));
+  TypeKeys(QStringLiteral("777"));
+  ASSERT_NE(RowBytes(*departments), original);
+
+  QListWidget* tables = editor->TableList();
+  QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(tables->item(0)).center());
+  ProcessAll();
+  ASSERT_NE(editor->Grid()->Table(), departments);
+  QTest::keyClick(editor->Grid(), Qt::Key_Z, Qt::ControlModifier, kTypistKeyDelayMs);
+  ProcessAll();
+  EXPECT_EQ(RowBytes(*departments), original);
+  EXPECT_EQ(editor->Grid()->Table(), departments) << "the undone table is on display";
+  EXPECT_EQ(tables->currentRow(), departmentRow);
+  EXPECT_EQ(Cell(editor, 2, ID_DEPT_PRICE).data().toString(), QString::fromStdWString(ValueAt(*departments, 2,
+                                                                 FindField(*departments, ID_DEPT_PRICE))));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
 }
 
 TEST_F(GridTyping, CtrlFFindsByCodeOrTextAcrossTheTableForwardsAndBack) {

@@ -171,8 +171,7 @@ class EditingOracle {
   // (`pending`) may be committed by the action and its value overwritten in
   // the same action (a delete of its column): undo may bring that value back
   // although no snapshot shows it, so its cell counts as accepted.
-  void After(const std::string& action, const CellAims& aim, const CellAims& pending, bool mayMoveRows,
-             bool restoresInPlace) {
+  void After(const std::string& action, const CellAims& aim, const CellAims& pending, bool mayMoveRows) {
     for (const auto& [table, origin, field] : pending)
       for (FollowedTable& followed : m_tables)
         if (followed.table == table) followed.accepted[origin].insert(field);
@@ -187,7 +186,7 @@ class EditingOracle {
       }
       std::vector<int> previous(followed.origin.size());  // row after -> row before
       for (size_t row = 0; row < previous.size(); ++row) previous[row] = static_cast<int>(row);
-      if (mayMoveRows) previous = MatchRows(followed, before, after, aim, restoresInPlace);
+      if (mayMoveRows) previous = MatchRows(followed, before, after, aim);
       std::vector<int> origins(previous.size());
       for (size_t row = 0; row < previous.size(); ++row)
         origins[row] = followed.origin[static_cast<size_t>(previous[row])];
@@ -291,12 +290,8 @@ class EditingOracle {
   // Which row before each row after came from: the same row when it is
   // unchanged, a row of the same bytes (a sort moved it), the same row when
   // its changes lie in accepted or aimed fields, else the closest row left.
-  // Undo and redo put a table's bytes back where they were, so there a row
-  // whose changes are explained stays in place before rows of the same bytes
-  // are looked for elsewhere: an emptied table has many equal rows, and
-  // matching them across would lose which record each one is.
   static std::vector<int> MatchRows(const FollowedTable& followed, const Rows& before, const Rows& after,
-                                    const CellAims& aim, bool inPlaceFirst) {
+                                    const CellAims& aim) {
     const int rows = followed.RowCount(after);
     std::vector<int> previous(static_cast<size_t>(rows), -1);
     std::vector<bool> used(static_cast<size_t>(rows), false);
@@ -308,39 +303,28 @@ class EditingOracle {
       previous[static_cast<size_t>(row)] = from;
       used[static_cast<size_t>(from)] = true;
     };
-    const auto takeSameBytesElsewhere = [&] {
-      std::multimap<std::string, int> unused;
-      for (int row = 0; row < rows; ++row)
-        if (!used[static_cast<size_t>(row)]) unused.emplace(bytesOf(before, row), row);
-      for (int row = 0; row < rows; ++row) {
-        if (previous[static_cast<size_t>(row)] >= 0) continue;
-        const auto same = unused.find(bytesOf(after, row));
-        if (same == unused.end()) continue;
-        take(row, same->second);
-        unused.erase(same);
-      }
-    };
-    const auto takeExplainedInPlace = [&] {
-      for (int row = 0; row < rows; ++row) {
-        if (previous[static_cast<size_t>(row)] >= 0 || used[static_cast<size_t>(row)]) continue;
-        const int origin = followed.origin[static_cast<size_t>(row)];
-        const auto accepted = followed.accepted.find(origin);
-        bool explained = true;
-        for (const int field : followed.ChangedFields(followed.Row(before, row), followed.Row(after, row)))
-          explained = explained && field >= 0 &&
-                      ((accepted != followed.accepted.end() && accepted->second.count(field)) ||
-                       aim.count({followed.table, origin, field}));
-        if (explained) take(row, row);
-      }
-    };
     for (int row = 0; row < rows; ++row)
       if (bytesOf(before, row) == bytesOf(after, row)) take(row, row);
-    if (inPlaceFirst) {
-      takeExplainedInPlace();
-      takeSameBytesElsewhere();
-    } else {
-      takeSameBytesElsewhere();
-      takeExplainedInPlace();
+    std::multimap<std::string, int> unused;
+    for (int row = 0; row < rows; ++row)
+      if (!used[static_cast<size_t>(row)]) unused.emplace(bytesOf(before, row), row);
+    for (int row = 0; row < rows; ++row) {
+      if (previous[static_cast<size_t>(row)] >= 0) continue;
+      const auto same = unused.find(bytesOf(after, row));
+      if (same == unused.end()) continue;
+      take(row, same->second);
+      unused.erase(same);
+    }
+    for (int row = 0; row < rows; ++row) {
+      if (previous[static_cast<size_t>(row)] >= 0 || used[static_cast<size_t>(row)]) continue;
+      const int origin = followed.origin[static_cast<size_t>(row)];
+      const auto accepted = followed.accepted.find(origin);
+      bool explained = true;
+      for (const int field : followed.ChangedFields(followed.Row(before, row), followed.Row(after, row)))
+        explained = explained && field >= 0 &&
+                    ((accepted != followed.accepted.end() && accepted->second.count(field)) ||
+                     aim.count({followed.table, origin, field}));
+      if (explained) take(row, row);
     }
     for (int row = 0; row < rows; ++row) {
       if (previous[static_cast<size_t>(row)] >= 0) continue;
@@ -448,8 +432,7 @@ class RandomUser {
     ProcessAll();
     if (std::getenv(kTraceVariable)) Trace(done, aim);
     // Undo and redo restore whole rows; Update sorts the PLUs.
-    m_oracle.After(done, aim, pending, action == Action::History || action == Action::Update,
-                   action == Action::History);
+    m_oracle.After(done, aim, pending, action == Action::History || action == Action::Update);
     if (action == Action::Update && UpdateSucceeded()) m_oracle.MarkSaved();
     m_messages.clear();
   }
