@@ -14,8 +14,9 @@
 // original file loaded afresh: each changed byte must lie in a field that an
 // accepted entry changed.
 //
-// The seed is printed; ECR_RANDOM_EDITING_SEED=<n> replays a run, and
-// ECR_RANDOM_EDITING_TRACE=1 lists its actions.
+// The seed is printed. A run takes a fixed seed unless
+// ECR_RANDOM_EDITING_SEED=<n> replays another one or =random asks for a fresh
+// one; ECR_RANDOM_EDITING_TRACE=1 lists the actions.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -50,6 +51,7 @@ constexpr int32_t kFunctionMenu = 16;
 constexpr int32_t kEditorWindows[] = {17, 18, 19, 20, 21};
 constexpr int kActionsPerEditor = 1000;
 constexpr char kSeedVariable[] = "ECR_RANDOM_EDITING_SEED";
+constexpr unsigned kFixedSeed = 20261213;
 constexpr char kTraceVariable[] = "ECR_RANDOM_EDITING_TRACE";  // set: each action on standard error
 
 using Rows = std::vector<uint8_t>;
@@ -348,8 +350,10 @@ class EditingOracle {
 };
 
 unsigned ChosenSeed() {
-  if (const char* text = std::getenv(kSeedVariable)) return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
-  return std::random_device{}();
+  const char* text = std::getenv(kSeedVariable);
+  if (!text) return kFixedSeed;
+  if (std::string(text) == "random") return std::random_device{}();
+  return static_cast<unsigned>(std::strtoul(text, nullptr, 10));
 }
 
 // A user at one table editor: every action goes through the mouse and the
