@@ -221,6 +221,26 @@ TEST_F(HistoryView, UnsavedEditsSurviveLookingAtVersionsAndRestoreAsksAboutThem)
   EXPECT_TRUE(editor->HasUnsavedChanges());
 }
 
+// Esc leaves the dialog as Close does: nothing restored, the editor still
+// open on its rows, and no question from the editor behind it.
+TEST_F(HistoryView, EscClosesTheDialogAndRestoresNothing) {
+  SaveWithPrice(QStringLiteral("1234"));
+  const std::string saved = session->DataFile("PLU.ECR");
+  const QString price = GridPrice(0);
+  boxes.texts.clear();
+  EXPECT_TRUE(WithHistory([](CHistoryDlg& dialog) {
+    SelectRow(dialog, 0);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Escape);
+    ProcessAll();
+    EXPECT_FALSE(dialog.isVisible());
+  }));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+  EXPECT_EQ(session->DataFile("PLU.ECR"), saved);
+  EXPECT_EQ(KeptVersions().size(), 1u) << "no restore kept another version";
+  EXPECT_EQ(session->App().CurrentWindow(), editor);
+  EXPECT_EQ(GridPrice(0), price);
+}
+
 TEST_F(HistoryView, DamagedEntriesAreListedAsDamagedAndCannotBeRestored) {
   SaveWithPrice(QStringLiteral("1234"));
   session->Work().Write("Data/History/PLU.ECR/versions.lst",
