@@ -8,7 +8,7 @@
 
 namespace {
 
-bool HasRows(const stTable_t& table) { return table.pRows && table.nRecordSize > 0 && table.nRecordCount > 0; }
+bool HasRows(const stTable_t& table) { return RowsSize(table) > 0; }
 
 bool HasKey(const stTable_t& table) {
   return HasRows(table) && table.nSortField >= 0 && table.nSortField < std::min(table.nFieldCount, MAX_TABLE_FIELDS);

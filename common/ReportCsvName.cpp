@@ -14,8 +14,9 @@ std::wstring ReportCsvName(const std::wstring& reportFileName) {
   return name;
 }
 
+bool CsvHoldsLines(const platform::FileStatus& csv) { return csv.bRegular && csv.nSize > kEmptyCsvSize; }
+
 bool ReportCsvIsCurrent(const std::wstring& reportPath, platform::CFolderIndex& csvFolder) {
   const platform::FileStatus csv = csvFolder.Status(ReportCsvName(platform::FileNameOf(reportPath)));
-  return csv.bRegular && csv.nSize > kEmptyCsvSize &&
-         csv.nModifiedNs >= platform::GetFileStatusExact(reportPath).nModifiedNs;
+  return CsvHoldsLines(csv) && csv.nModifiedNs >= platform::GetFileStatusExact(reportPath).nModifiedNs;
 }

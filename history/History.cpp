@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -188,7 +189,7 @@ std::vector<Version> ListVersions(const std::wstring& dataFolder, const std::wst
   platform::ReadFileWithin(platform::JoinPath(folder, kIndexName), index, kMaxKeptBytes);
   std::istringstream lines(std::string(index.begin(), index.end()));
   std::string line;
-  std::vector<std::wstring> listed;
+  std::set<std::wstring> listed;
   while (std::getline(lines, line)) {
     Version v;
     if (!ParseIndexLine(line, v)) {
@@ -197,7 +198,7 @@ std::vector<Version> ListVersions(const std::wstring& dataFolder, const std::wst
       continue;
     }
     v.strPath = platform::JoinPath(folder, VersionFileName(v.nNumber));
-    listed.push_back(VersionFileName(v.nNumber));
+    listed.insert(VersionFileName(v.nNumber));
     const platform::FileStatus status = platform::GetFileStatus(v.strPath);
     if (!status.bExists || status.bDirectory) v.strDamage = "the kept bytes are missing";
     else if (status.nSize != v.nSize) v.strDamage = "the kept bytes have the wrong size";
@@ -207,7 +208,7 @@ std::vector<Version> ListVersions(const std::wstring& dataFolder, const std::wst
   for (fs::directory_iterator it(platform::NativePath(folder), code), end; !code && it != end; it.increment(code)) {
     const std::wstring entry = platform::FromNativePath(it->path().filename().string());
     if (entry == kIndexName || entry == kSummaryFileName || platform::IsWriteTemporaryName(entry)) continue;
-    if (std::find(listed.begin(), listed.end(), entry) != listed.end()) continue;
+    if (listed.count(entry)) continue;
     Version foreign;
     foreign.strPath = platform::JoinPath(folder, entry);
     foreign.strDamage = "not a kept version: " + Utf8(entry);

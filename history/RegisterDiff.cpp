@@ -35,10 +35,7 @@ bool LoadAs(CEcrData& data, const std::wstring& path, std::vector<TableSnapshot>
   for (int t = 0; t < data.GetTableCount(); ++t) {
     const stTable_t* table = data.GetTable(t);
     if (!table) continue;
-    TableSnapshot snapshot{t, *table, {}};
-    if (table->pRows && table->nRecordSize > 0)
-      snapshot.rows.assign(table->pRows, table->pRows + static_cast<size_t>(table->nRecordCount) * table->nRecordSize);
-    tables.push_back(std::move(snapshot));
+    tables.push_back({t, *table, RowBytes(*table)});
   }
   for (TableSnapshot& snapshot : tables) snapshot.table.pRows = snapshot.rows.empty() ? nullptr : snapshot.rows.data();
   return true;
@@ -187,10 +184,7 @@ EditsKeptAcrossLoads::EditsKeptAcrossLoads(CEcrData& data)
     : m_data(data), m_bLoaded(data.m_bLoaded), m_bExists(data.m_bExists), m_nChanges(data.m_nChanges) {
   for (int t = 0; t < data.GetTableCount(); ++t) {
     const stTable_t* table = data.GetTable(t);
-    KeptRows kept{table ? table->nRecordCount : 0, {}};
-    if (table && table->pRows && table->nRecordSize > 0)
-      kept.bytes.assign(table->pRows, table->pRows + static_cast<size_t>(table->nRecordCount) * table->nRecordSize);
-    m_tables.push_back(std::move(kept));
+    m_tables.push_back(table ? KeptRows{table->nRecordCount, RowBytes(*table)} : KeptRows{0, {}});
   }
 }
 

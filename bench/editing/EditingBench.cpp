@@ -134,18 +134,14 @@ void DeleteColumn(CEcrGrid* grid, int column) {
   QCoreApplication::processEvents();
 }
 
-std::vector<uint8_t> RowsOf(const stTable_t& table) {
-  return std::vector<uint8_t>(table.pRows, table.pRows + static_cast<size_t>(table.nRecordSize) * table.nRecordCount);
-}
-
 // The price column of all 1000 PLUs deleted, then Ctrl+Z: to the grid painted.
 bool TimeUndoOfColumnDelete(CFlexListDlg* editor, std::vector<double>& samples) {
   CEcrGrid* grid = editor->Grid();
   const int price = FindField(*grid->Table(), ID_PLU_PRICE1);
   for (int run = 0; run < kUndos; ++run) {
-    const std::vector<uint8_t> before = RowsOf(*grid->Table());
+    const std::vector<uint8_t> before = RowBytes(*grid->Table());
     DeleteColumn(grid, price);
-    if (grid->selectionModel()->selectedIndexes().size() != 1000 || RowsOf(*grid->Table()) == before) return false;
+    if (grid->selectionModel()->selectedIndexes().size() != 1000 || RowBytes(*grid->Table()) == before) return false;
     PaintWatch watch;
     grid->viewport()->installEventFilter(&watch);
     const int64_t start = NowNs();
@@ -153,7 +149,7 @@ bool TimeUndoOfColumnDelete(CFlexListDlg* editor, std::vector<double>& samples) 
     const bool painted = WaitForPaintedGrid(editor, watch);
     samples.push_back((NowNs() - start) / 1e6);
     grid->viewport()->removeEventFilter(&watch);
-    if (!painted || RowsOf(*grid->Table()) != before) return false;
+    if (!painted || RowBytes(*grid->Table()) != before) return false;
   }
   return true;
 }

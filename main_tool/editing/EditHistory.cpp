@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
-std::vector<uint8_t> CEditHistory::RowsOf(const stTable_t& table) {
-  if (!table.pRows || table.nRecordSize <= 0 || table.nRecordCount <= 0) return {};
-  return std::vector<uint8_t>(table.pRows, table.pRows + static_cast<size_t>(table.nRecordSize) * table.nRecordCount);
-}
-
 void CEditHistory::Restore(stTable_t& table, const std::vector<uint8_t>& rows) {
-  if (rows.size() != RowsOf(table).size()) return;
+  if (rows.size() != RowsSize(table)) return;
   std::copy(rows.begin(), rows.end(), table.pRows);
 }
 
@@ -21,14 +16,14 @@ void CEditHistory::SetChanges(stTable_t& table, int changes) {
 void CEditHistory::Begin(stTable_t* table) {
   if (m_nDepth++ > 0 || !table) return;
   m_pOpenTable = table;
-  m_abOpenRows = RowsOf(*table);
+  m_abOpenRows = RowBytes(*table);
   m_nOpenChanges = ChangesOf(*table);
 }
 
 void CEditHistory::End() {
   if (m_nDepth == 0 || --m_nDepth > 0 || !m_pOpenTable) return;
   stTable_t& table = *m_pOpenTable;
-  std::vector<uint8_t> after = RowsOf(table);
+  std::vector<uint8_t> after = RowBytes(table);
   if (after == m_abOpenRows) {
     // Values entered again as they were: the rows still match the file.
     SetChanges(table, m_nOpenChanges);

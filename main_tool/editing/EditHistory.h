@@ -35,7 +35,6 @@ class CEditHistory {
     std::vector<uint8_t> after;
     int changes;  // added to the owner's count of unsaved changes
   };
-  static std::vector<uint8_t> RowsOf(const stTable_t& table);
   static void Restore(stTable_t& table, const std::vector<uint8_t>& rows);
   static int ChangesOf(const stTable_t& table);
   static void SetChanges(stTable_t& table, int changes);

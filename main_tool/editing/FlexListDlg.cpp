@@ -468,9 +468,7 @@ void CFlexListDlg::ShowSteppedTable(const stTable_t* table) {
       const QSignalBlocker quiet(m_pTables);
       m_pTables->setCurrentRow(static_cast<int>(row));
     }
-    const CWaitCursor wait;
-    ReloadGrid();
-    ShowTableButtons(table);
+    ShowSelectedTable();
     return;
   }
 }
@@ -600,12 +598,14 @@ void CFlexListDlg::ForgetEdits() {
 
 void CFlexListDlg::OnTableSelected() {
   if (SelectedTableIndex() < 0) return;
-  {
-    const CWaitCursor wait;
-    ReloadGrid();
-    ShowTableButtons(m_pData->GetTable(SelectedTableIndex()));
-  }
+  ShowSelectedTable();
   if (Context().bAutoPopup) PostRecordCard();
+}
+
+void CFlexListDlg::ShowSelectedTable() {
+  const CWaitCursor wait;
+  ReloadGrid();
+  ShowTableButtons(m_pData->GetTable(SelectedTableIndex()));
 }
 
 void CFlexListDlg::OnRecordCard(int record) {

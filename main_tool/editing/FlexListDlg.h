@@ -119,6 +119,8 @@ class CFlexListDlg : public CEcrDialog {
   void ForgetEdits();
   void ShowRestoredFile();
   void OnTableSelected();
+  // The grid and the table's buttons for the table selected in the list.
+  void ShowSelectedTable();
   void OnRecordCard(int record);
   void OnEditColumnCaption(int column);
   void TrackHeaderTip(QEvent* event);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <set>
 
 #include "common/ReportCsvName.h"
 #include "exchange/ReportList.h"
@@ -29,8 +30,6 @@ constexpr int kNameColumnWidth = 190, kTimeColumnWidth = 64;
 // earlier report its index in the kept reports (-1 for a current report).
 constexpr int kReportIndexRole = Qt::UserRole;
 constexpr int kKeptIndexRole = Qt::UserRole + 1;
-// A CSV file of the byte-order mark alone holds no report.
-constexpr uint64_t kEmptyCsvBytes = 2;
 const wchar_t kCsvExtension[] = L".CSV";
 
 QString KeptText(const history::Version& version) {
@@ -83,20 +82,29 @@ QPushButton* CConvraDlg::AddButton(const CControlDef& def, void (CConvraDlg::*ha
 
 void CConvraDlg::FillList() {
   if (!m_pStore->Load(Context().strDataPath.c_str())) return;
+  // One listing of the history tells which reports have earlier versions.
+  const std::vector<std::wstring> keptFiles = history::ListKeptFiles(Context().strDataPath);
+  const std::set<std::wstring> withHistory(keptFiles.begin(), keptFiles.end());
   for (const exchange::ReceivedReport& report : exchange::ReceivedReports(*m_pStore)) {
-    auto* row = new QTreeWidgetItem(m_pList);
-    row->setText(COLUMN_NAME, QString::fromStdWString(report.strName));
-    row->setText(COLUMN_TIME, QString::fromStdWString(report.strTime));
-    for (int column = 0; column < COLUMN_COUNT; ++column) row->setTextAlignment(column, Qt::AlignCenter);
-    row->setCheckState(COLUMN_NAME, Qt::Unchecked);
     // The row keeps its report's index: a report the store has no table for
     // gets no row, and the rows after it must still convert their own report.
-    row->setData(COLUMN_NAME, kReportIndexRole, report.nIndex);
-    row->setData(COLUMN_NAME, kKeptIndexRole, -1);
-    AddKeptRows(report.strPath, report.nIndex, row->text(COLUMN_TIME));
+    const QString time = QString::fromStdWString(report.strTime);
+    AddRow(QString::fromStdWString(report.strName), time, report.nIndex, -1);
+    if (withHistory.count(platform::ToUpper(platform::FileNameOf(report.strPath))))
+      AddKeptRows(report.strPath, report.nIndex, time);
   }
   MarkConverted();
   ControlOf<QPushButton>(this, kConvertStart)->setEnabled(true);
+}
+
+void CConvraDlg::AddRow(const QString& name, const QString& time, int reportIndex, int keptIndex) {
+  auto* row = new QTreeWidgetItem(m_pList);
+  row->setText(COLUMN_NAME, name);
+  row->setText(COLUMN_TIME, time);
+  for (int column = 0; column < COLUMN_COUNT; ++column) row->setTextAlignment(column, Qt::AlignCenter);
+  row->setCheckState(COLUMN_NAME, Qt::Unchecked);
+  row->setData(COLUMN_NAME, kReportIndexRole, reportIndex);
+  row->setData(COLUMN_NAME, kKeptIndexRole, keptIndex);
 }
 
 void CConvraDlg::AddKeptRows(const std::wstring& reportPath, int reportIndex, const QString& time) {
@@ -106,13 +114,7 @@ void CConvraDlg::AddKeptRows(const std::wstring& reportPath, int reportIndex, co
   // The newest first, right under the current report.
   for (auto version = versions.rbegin(); version != versions.rend(); ++version) {
     if (!version->strDamage.empty()) continue;
-    auto* row = new QTreeWidgetItem(m_pList);
-    row->setText(COLUMN_NAME, name + KeptText(*version));
-    row->setText(COLUMN_TIME, time);
-    for (int column = 0; column < COLUMN_COUNT; ++column) row->setTextAlignment(column, Qt::AlignCenter);
-    row->setCheckState(COLUMN_NAME, Qt::Unchecked);
-    row->setData(COLUMN_NAME, kReportIndexRole, reportIndex);
-    row->setData(COLUMN_NAME, kKeptIndexRole, static_cast<int>(m_kept.size()));
+    AddRow(name + KeptText(*version), time, reportIndex, static_cast<int>(m_kept.size()));
     m_kept.push_back({reportIndex, *version});
   }
 }
@@ -145,7 +147,7 @@ void CConvraDlg::MarkConverted() {
     // A kept report never changes: its CSV file, once there, stays current.
     const bool current =
         kept < 0 ? ReportCsvIsCurrent(m_pStore->m_lstReports[static_cast<size_t>(index)].strPath, csvFolder)
-                 : platform::GetFileStatus(KeptCsvPath(m_kept[static_cast<size_t>(kept)])).nSize > kEmptyCsvBytes;
+                 : CsvHoldsLines(platform::GetFileStatus(KeptCsvPath(m_kept[static_cast<size_t>(kept)])));
     item->setText(COLUMN_CONVERTED, current ? mark : QString());
   }
 }

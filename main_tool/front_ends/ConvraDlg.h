@@ -59,6 +59,8 @@ class CConvraDlg : public CEcrDialog {
   void BuildControls();
   QPushButton* AddButton(const CControlDef& def, void (CConvraDlg::*handler)());
   void FillList();
+  // A row of the list; `keptIndex` is -1 for a current report.
+  void AddRow(const QString& name, const QString& time, int reportIndex, int keptIndex);
   void AddKeptRows(const std::wstring& reportPath, int reportIndex, const QString& time);
   void MarkConverted();
   // The path of the CSV file a kept report converts into.

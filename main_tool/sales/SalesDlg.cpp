@@ -255,18 +255,13 @@ void CSalesDlg::ShowSales() {
 
 QStringList CSalesDlg::ColumnTitles(const SalesComparison& comparison) const {
   QStringList titles;
-  for (const std::string& column : comparison.labelHeader) {
-    const ColumnTitle* title = FindTitle(kColumnTitles, column);
-    titles << (title ? Text(title->caption, title->text) : QString::fromStdString(column));
-  }
-  for (const std::string& column : comparison.measureHeader) {
-    const ColumnTitle* title = FindTitle(kColumnTitles, column);
-    titles << (title ? Text(title->caption, title->text) : QString::fromStdString(column));
-  }
-  for (const std::string& column : comparison.measureHeader) {
-    const ColumnTitle* title = FindTitle(kPreviousTitles, column);
-    titles << (title ? Text(title->caption, title->text) : QString::fromStdString("previous " + column));
-  }
+  const auto add = [this, &titles](const ColumnTitle* title, const std::string& fallback) {
+    titles << (title ? Text(title->caption, title->text) : QString::fromStdString(fallback));
+  };
+  for (const std::string& column : comparison.labelHeader) add(FindTitle(kColumnTitles, column), column);
+  for (const std::string& column : comparison.measureHeader) add(FindTitle(kColumnTitles, column), column);
+  for (const std::string& column : comparison.measureHeader)
+    add(FindTitle(kPreviousTitles, column), "previous " + column);
   return titles;
 }
 

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int32_t kPluWindow = 18;
-constexpr int kRecordTable = 1;
+constexpr int kRecordTable = 1;  // the list entry DemoSession::OpenRecords selects
 constexpr uint32_t ID_PLU_PRICE1 = 410;
 constexpr int kKeyDelayMs = 80;  // between two keys of a quick typist
 
@@ -32,19 +32,8 @@ class HistoryView : public testing::Test {
   void SetUp() override {
     EnsureQApplication();
     session = std::make_unique<DemoSession>();
-    editor = session->Open(kPluWindow);
+    editor = session->OpenRecords(kPluWindow);
     ASSERT_NE(editor, nullptr);
-    editor->resize(1000, 600);
-    editor->show();
-    editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
-    SelectTable(kRecordTable);
-  }
-
-  void SelectTable(int row) {
-    QListWidget* tables = editor->TableList();
-    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(tables->item(row)).center());
-    ProcessAll();
   }
   int PriceColumn() const { return FindField(*editor->Grid()->Table(), ID_PLU_PRICE1); }
   QModelIndex PriceCell(int record) const { return editor->Grid()->model()->index(record, PriceColumn()); }

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int32_t kPluWindow = 18;
-constexpr int kRecordTable = 1;
 constexpr uint32_t ID_PLU_PRICE1 = 410;
 
 class UpdateHistory : public testing::Test {
@@ -25,9 +24,8 @@ class UpdateHistory : public testing::Test {
   void SetUp() override {
     EnsureQApplication();
     session = std::make_unique<DemoSession>();
-    editor = session->Open(kPluWindow);
+    editor = session->OpenRecords(kPluWindow);
     ASSERT_NE(editor, nullptr);
-    editor->TableList()->setCurrentRow(kRecordTable);
   }
 
   // A new first price in the PLU table, as the grid shows it.

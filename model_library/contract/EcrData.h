@@ -78,6 +78,15 @@ inline uint8_t* FieldValue(const stTable_t& table, int row, int field) {
   return table.pRows + static_cast<size_t>(row) * table.nRecordSize + table.aFields[field].nOffset;
 }
 
+// The size of a table's rows, and a copy of their bytes (empty for a table without rows).
+inline size_t RowsSize(const stTable_t& table) {
+  if (!table.pRows || table.nRecordSize <= 0 || table.nRecordCount <= 0) return 0;
+  return static_cast<size_t>(table.nRecordSize) * static_cast<size_t>(table.nRecordCount);
+}
+inline std::vector<uint8_t> RowBytes(const stTable_t& table) {
+  return std::vector<uint8_t>(table.pRows, table.pRows + RowsSize(table));
+}
+
 // Index of the field whose caption number is `id`, or -1 when the table has none.
 inline int FindField(const stTable_t& table, uint32_t id) {
   for (int field = 0; field < table.nFieldCount && field < MAX_TABLE_FIELDS; ++field)

@@ -70,12 +70,6 @@ void SetValueAt(stTable_t& table, int record, int field, const std::wstring& tex
   ParseValue(table.aFields[field], FieldValue(table, record, field), text.c_str());
 }
 
-std::vector<uint8_t> RowBytes(const stTable_t& table) {
-  if (!table.pRows) return {};
-  return std::vector<uint8_t>(table.pRows,
-                              table.pRows + static_cast<size_t>(table.nRecordSize) * table.nRecordCount);
-}
-
 namespace {
 constexpr char kSep[] = "\xE2\xBF\xBF";  // U+2FFF, the field separator of caption lines
 }
