@@ -45,11 +45,12 @@ struct ReceiveTally {
 
 // Before a report is received, a file of the name it will get goes into the
 // history; one that cannot be kept keeps the report from being received.
-std::string KeepBeforeReceiving(const PollRegister& entry, const exchange::TransferRow& row) {
+std::string KeepBeforeReceiving(const PollRegister& entry, const history::Retention& retention,
+                                const exchange::TransferRow& row) {
   history::KeepRequest request;
   request.strAction = L"receive";
   request.strPort = platform::Utf8ToWide(entry.port);
-  request.retention = history::ReadRetention(kSettingsFile);
+  request.retention = retention;
   for (const std::string& name : exchange::ReceivedReportNames(row, std::time(nullptr))) {
     std::string error;
     if (!history::KeepVersion(platform::JoinPath(platform::Utf8ToWide(entry.folder), platform::Utf8ToWide(name)),
@@ -61,7 +62,8 @@ std::string KeepBeforeReceiving(const PollRegister& entry, const exchange::Trans
 
 // Receives the checked reports; false with the reason when the run did not take place.
 bool Receive(const PollRegister& entry, const std::vector<exchange::TransferRow>& rows,
-             const PollEnvironment& environment, ReceiveTally& tally, std::string& error) {
+             const PollEnvironment& environment, const history::Retention& retention, ReceiveTally& tally,
+             std::string& error) {
   exchange::TransferSettings settings;
   settings.strProgram = environment.transferProgram;
   settings.strPort = exchange::PortArgument(entry.port);
@@ -80,8 +82,8 @@ bool Receive(const PollRegister& entry, const std::vector<exchange::TransferRow>
   };
   // The other reports are still worth having when one fails.
   callbacks.keepGoing = [](uint32_t) { return true; };
-  callbacks.beforeItem = [&entry, &tally](const exchange::TransferRow& row) {
-    return tally.stop = KeepBeforeReceiving(entry, row);
+  callbacks.beforeItem = [&entry, &retention, &tally](const exchange::TransferRow& row) {
+    return tally.stop = KeepBeforeReceiving(entry, retention, row);
   };
   exchange::CTransferRun run(callbacks);
   const int start = run.Prepare(rows, settings);
@@ -91,7 +93,8 @@ bool Receive(const PollRegister& entry, const std::vector<exchange::TransferRow>
 }
 
 // Converts the data folder's new reports into its CSV folder; "" or what failed.
-std::string ConvertReports(const PollRegister& entry, const PollEnvironment& environment) {
+std::string ConvertReports(const PollRegister& entry, const PollEnvironment& environment,
+                           const history::Retention& retention) {
   const std::wstring folder = platform::Utf8ToWide(entry.folder);
   const std::wstring csv = platform::JoinPath(folder, kCsvFolder);
   std::error_code made;
@@ -99,6 +102,7 @@ std::string ConvertReports(const PollRegister& entry, const PollEnvironment& env
   if (made) return "cannot make " + platform::WideToUtf8(csv) + ": " + made.message();
   convra::Settings settings;
   settings.strLibrary = environment.libraryPath;
+  settings.retention = retention;
   convra::Options options;
   options.bOnlyNew = true;
   convra::Outcome outcome;
@@ -144,13 +148,16 @@ PollResult PollOneRegister(CLibrarySession& library, const PollRegister& entry, 
   std::vector<exchange::TransferRow> rows = exchange::BuildTransferRows(library.Library());
   CheckReports(entry, rows);
 
+  // Kept received reports and replaced CSV files stay as long as the settings say.
+  const history::Retention retention = history::ReadRetention(kSettingsFile);
   ReceiveTally tally;
   std::string error;
-  if (!Receive(entry, rows, environment, tally, error)) return result.summary = name + "failed: " + error, result;
+  if (!Receive(entry, rows, environment, retention, tally, error))
+    return result.summary = name + "failed: " + error, result;
   std::vector<std::string> problems;
   if (!tally.stop.empty()) problems.push_back(tally.stop);
   if (tally.firstFailure != platform::TR_DONE) problems.push_back("a report failed with " + Hex(tally.firstFailure));
-  const std::string converted = tally.received ? ConvertReports(entry, environment) : std::string();
+  const std::string converted = tally.received ? ConvertReports(entry, environment, retention) : std::string();
   if (!converted.empty()) problems.push_back("conversion: " + converted);
   ImportCounts counts;
   if (!Import(library, entry, environment, counts, error)) problems.push_back("import: " + error);
